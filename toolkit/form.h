@@ -1,0 +1,109 @@
+// Top-level windows.
+//
+// A form is created hidden. Its left and top are kept exactly as set, as
+// fractions of a twip; the real window stands at the nearest pixel (half to
+// even), so a caller that halves the distance to a goal on every move always
+// arrives, whatever the pixel size. Width and height are the outer size.
+//
+// Pointer input: the topmost visible widget under the pointer takes a move or
+// a press; a point that no visible widget covers goes to the form's own
+// handlers (the background). From a press to its release, moves and the
+// release go to whatever took the press. A click follows a release that ends
+// over the widget that took the press.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/picture.h"
+#include "toolkit/types.h"
+#include "toolkit/widget.h"
+
+namespace tk {
+
+using WindowHandle = void*;
+
+enum class Frame {
+    FixedDialogNoCaption,  // thin fixed frame, no title bar, no task-bar entry
+    Sizable,               // ordinary captioned, sizable window
+};
+
+struct FormStyle {
+    Frame frame = Frame::Sizable;
+    std::string caption;
+    Rect bounds;                              // twips; left/top on screen
+    Color backColor = MakeColor(255, 255, 255);
+};
+
+class Form : public PointerHandlers {
+public:
+    struct Native;  // defined by the back end
+
+    explicit Form(const FormStyle& style);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // The load event: runs once, before the form is first shown, from Run().
+    virtual void Load() {}
+
+    double Left() const { return rect_.left; }
+    double Top() const { return rect_.top; }
+    double Width() const { return rect_.width; }
+    double Height() const { return rect_.height; }
+    void SetLeft(double left);
+    void SetTop(double top);
+    void SetWidth(double width);
+    void SetHeight(double height);
+    // Moves the window, keeping its size.
+    void Move(double left, double top);
+
+    void Show();  // shows without activating
+    void Hide();
+    bool Visible() const { return visible_; }
+
+    Color BackColor() const { return backColor_; }
+    void SetBackColor(Color color);
+    // The background picture, drawn at natural size from the top-left corner.
+    const PictureRef& Picture() const { return picture_; }
+    void SetPicture(PictureRef picture);
+
+    // The platform window handle (an HWND on Windows).
+    WindowHandle Hwnd() const;
+
+    // ---- for the back ends ----
+    const std::vector<Widget*>& Widgets() const { return widgets_; }
+    const FormStyle& Style() const { return style_; }
+    // The topmost visible widget containing the point, or nullptr.
+    Widget* HitTest(double x, double y) const;
+    void PointerMove(double x, double y);
+    void PointerDown(double x, double y);
+    void PointerUp(double x, double y);
+    // Asks for a repaint at the next processing of events.
+    void Invalidate();
+    Native* native() const { return native_.get(); }
+
+private:
+    friend class Widget;
+    void Register(Widget* widget);
+    void Unregister(Widget* widget);
+    void ApplyBounds();      // back end: moves/sizes the real window
+    void ApplyVisible();     // back end
+
+    FormStyle style_;
+    Rect rect_;
+    bool visible_ = false;
+    Color backColor_;
+    PictureRef picture_;
+    std::vector<Widget*> widgets_;
+
+    // Pointer capture: who took the last press, while the button is down.
+    enum class Capture { None, Background, Widget };
+    Capture capture_ = Capture::None;
+    Widget* captured_ = nullptr;
+
+    std::unique_ptr<Native> native_;
+};
+
+}  // namespace tk

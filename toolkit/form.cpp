@@ -1,0 +1,124 @@
+// The portable half of a form: geometry, widgets and pointer routing. The
+// back end supplies the constructor, the destructor, ApplyBounds(),
+// ApplyVisible(), Invalidate() and Hwnd().
+#include "toolkit/form.h"
+
+#include <algorithm>
+
+namespace tk {
+
+void Form::SetLeft(double left) { Move(left, rect_.top); }
+void Form::SetTop(double top) { Move(rect_.left, top); }
+
+void Form::Move(double left, double top) {
+    rect_.left = left;
+    rect_.top = top;
+    ApplyBounds();
+}
+
+void Form::SetWidth(double width) {
+    rect_.width = width;
+    ApplyBounds();
+}
+
+void Form::SetHeight(double height) {
+    rect_.height = height;
+    ApplyBounds();
+}
+
+void Form::Show() {
+    visible_ = true;
+    ApplyVisible();
+}
+
+void Form::Hide() {
+    visible_ = false;
+    ApplyVisible();
+}
+
+void Form::SetBackColor(Color color) {
+    if (backColor_ == color) return;
+    backColor_ = color;
+    Invalidate();
+}
+
+void Form::SetPicture(PictureRef picture) {
+    picture_ = std::move(picture);
+    Invalidate();
+}
+
+void Form::Register(Widget* widget) { widgets_.push_back(widget); }
+
+void Form::Unregister(Widget* widget) {
+    widgets_.erase(std::remove(widgets_.begin(), widgets_.end(), widget), widgets_.end());
+    if (captured_ == widget) {
+        captured_ = nullptr;
+        capture_ = Capture::None;
+    }
+}
+
+Widget* Form::HitTest(double x, double y) const {
+    for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it) {
+        if ((*it)->Visible() && (*it)->Contains(x, y)) return *it;
+    }
+    return nullptr;
+}
+
+namespace {
+void Fire(const std::function<void()>& handler) {
+    if (handler) {
+        // A copy: the handler may replace itself while it runs.
+        std::function<void()> copy = handler;
+        copy();
+    }
+}
+}  // namespace
+
+void Form::PointerMove(double x, double y) {
+    switch (capture_) {
+        case Capture::Widget:
+            if (captured_) Fire(captured_->MouseMove);
+            return;
+        case Capture::Background:
+            Fire(MouseMove);
+            return;
+        case Capture::None:
+            break;
+    }
+    if (Widget* w = HitTest(x, y)) {
+        Fire(w->MouseMove);
+    } else {
+        Fire(MouseMove);
+    }
+}
+
+void Form::PointerDown(double x, double y) {
+    if (Widget* w = HitTest(x, y)) {
+        capture_ = Capture::Widget;
+        captured_ = w;
+        Fire(w->MouseDown);
+    } else {
+        capture_ = Capture::Background;
+        captured_ = nullptr;
+        Fire(MouseDown);
+    }
+}
+
+void Form::PointerUp(double x, double y) {
+    Capture capture = capture_;
+    Widget* w = captured_;
+    capture_ = Capture::None;
+    captured_ = nullptr;
+    if (capture == Capture::Widget && w) {
+        Fire(w->MouseUp);
+        // The handler may have hidden or destroyed things; look again.
+        auto& list = widgets_;
+        bool alive = std::find(list.begin(), list.end(), w) != list.end();
+        if (alive && w->Visible() && w->Contains(x, y)) Fire(w->Click);
+    } else if (capture == Capture::Background) {
+        Fire(MouseUp);
+        if (!HitTest(x, y)) Fire(Click);
+    }
+}
+
+}  // namespace tk

@@ -1,0 +1,87 @@
+// Form1's design: every widget at its place and size, the stored pictures in
+// their hidden holders, and the wiring of events to handlers.
+#include "menu/form1.h"
+
+#include "menu/pictures.h"
+
+namespace menu {
+namespace {
+
+tk::FormStyle Design() {
+    tk::FormStyle style;
+    style.frame = tk::Frame::FixedDialogNoCaption;
+    // The design is wider than the window the start-up makes of it: the
+    // hidden holders of the stored pictures lie to the right of 2850 twips.
+    style.bounds = tk::Rect{0, 0, 5700, 3090};
+    style.backColor = tk::MakeColor(255, 255, 255);
+    return style;
+}
+
+tk::LabelStyle LoadingStyle() {
+    tk::LabelStyle s;
+    s.transparent = false;
+    s.centered = true;
+    s.border = true;
+    s.systemColors = true;
+    return s;
+}
+
+tk::LabelStyle CaptionStyle() {
+    tk::LabelStyle s;
+    s.foreColor = tk::MakeColor(0, 0, 255);
+    s.transparent = true;
+    s.centered = true;
+    s.fontName = "Arial";
+    s.fontPoints = 9;
+    return s;
+}
+
+// A hidden holder of one stored picture.
+std::unique_ptr<tk::Image> Holder(tk::Form& form, double left, double top, double width,
+                                  double height, const tk::Bitmap& look) {
+    std::unique_ptr<tk::Image> image(new tk::Image(form, tk::Rect{left, top, width, height}, false));
+    image->SetPicture(tk::MakePicture(look));
+    return image;
+}
+
+}  // namespace
+
+Form1::Form1()
+    : tk::Form(Design()),
+      Image5(*this, tk::Rect{40, 60, 2640, 1095}, false, true),
+      Label2(*this, tk::Rect{200, 480, 2320, 255}, "Loading Images...", LoadingStyle(), false),
+      Image3(*this, tk::Rect{45, 1695, 135, 1215}) {
+    Image2[0].reset(new tk::Image(*this, tk::Rect{45, 1260, 135, 255}));
+    for (int i = 0; i < 5; ++i) {
+        Image1[i].reset(new tk::Image(*this, tk::Rect{240, 1260.0 + 360 * i, 2445, 255}));
+    }
+    for (int i = 0; i < 5; ++i) {
+        Label1[i].reset(new tk::Label(*this, tk::Rect{240, 1260.0 + 360 * i, 2415, 255},
+                                      "B" + std::to_string(i), CaptionStyle()));
+    }
+
+    const FaceLook faces[] = {FaceLook::Normal, FaceLook::Highlighted, FaceLook::Pressed,
+                              FaceLook::Lit};
+    for (int k = 0; k < 4; ++k) {
+        SPic[k] = Holder(*this, 3120, 120.0 + 240 * k, 2445, 255, DrawButtonFace(faces[k]));
+    }
+    const ExitLook bars[] = {ExitLook::Normal, ExitLook::Highlighted, ExitLook::Pressed};
+    for (int k = 0; k < 3; ++k) {
+        Image4[k] = Holder(*this, 4440.0 + 240 * k, 1200, 135, 1215, DrawExitBar(bars[k]));
+    }
+    const TabLook tabs[] = {TabLook::Yellow, TabLook::Cream, TabLook::Red};
+    for (int k = 1; k <= 3; ++k) {
+        Image2[k] = Holder(*this, 5160.0 + 120 * (k - 1), 1200, 135, 255, DrawBrowseTab(tabs[k - 1]));
+    }
+
+    Timer2.Tick = [this] { Timer2_Timer(); };
+    Image3.Click = [this] { Image3_Click(); };
+    for (int i = 0; i < 5; ++i) {
+        Label1[i]->Click = [this, i] { Label1_Click(i); };
+    }
+    for (int k = 0; k < 4; ++k) {
+        Image2[k]->Click = [this, k] { Image2_Click(k); };
+    }
+}
+
+}  // namespace menu

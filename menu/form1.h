@@ -1,0 +1,65 @@
+// Brisola's one window: its widgets, its window-level values and its
+// handlers. Each handler is a member named after the widget and event it
+// serves (Timer2_Timer, Image3_Click, Label1_Click); the bodies live in one
+// file per job: startup.cpp, slide.cpp, title.cpp, links.cpp.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "toolkit/app.h"
+#include "toolkit/form.h"
+#include "toolkit/widget.h"
+
+namespace menu {
+
+class Form1 : public tk::Form {
+public:
+    Form1();
+
+    // ---- widgets, bottom of the stacking order first ----
+    tk::Image Image5;                          // title, stretched
+    tk::Label Label2;                          // "Loading Images..."
+    std::array<std::unique_ptr<tk::Image>, 4> Image2;   // 0 browse tab; 1..3 stored
+    tk::Image Image3;                          // exit bar
+    std::array<std::unique_ptr<tk::Image>, 5> Image1;   // button faces
+    std::array<std::unique_ptr<tk::Label>, 5> Label1;   // button captions, above the faces
+    std::array<std::unique_ptr<tk::Image>, 4> SPic;     // face pictures: normal, highlighted, pressed, lit
+    std::array<std::unique_ptr<tk::Image>, 3> Image4;   // exit bar pictures: normal, highlighted, pressed
+    tk::Timer Timer1;  // flash
+    tk::Timer Timer2;  // slide
+    tk::Timer Timer3;  // idle animation
+
+    // ---- window-level values ----
+    std::string DriveLoc;  // program folder with a trailing backslash
+    int ActBut = -2;       // 0..4 a button, -1 the exit bar, -2 none
+    long MovedO = 0;       // idle counter
+    bool FlashIt = false;
+    std::int16_t ExitIt = 0;  // -1 set, 0 not
+    std::int16_t KillIt = 0;  // -1 once the exit sequence has run
+    std::int16_t RedIn = 0, GreenIn = 0, BlueIn = 0;
+
+    // ---- handlers ----
+    void Load() override;          // start-up
+    void Timer2_Timer();           // slide tick
+    void Image3_Click();           // exit sequence
+    void ExitSequence() { Image3_Click(); }
+    void Label1_Click(int index);  // open a button's link
+    void Image2_Click(int index);  // open the browse folder
+
+    // ---- title display ----
+    void SwitchTitle(const std::string& fileName, bool playSound);
+    void ShowMainTitle();
+
+private:
+    void Preload();
+
+    // Kept by the slide tick from one tick to the next.
+    float SlideX = 0;
+    float SlideTarget = 0;
+    std::int16_t SlideDivisor = 0;
+};
+
+}  // namespace menu

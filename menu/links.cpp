@@ -1,0 +1,51 @@
+// Link launching: the button and browse-tab clicks. Neither handler yields
+// itself; the exit sequence they may end with does.
+#include "menu/links.h"
+
+#include "menu/form1.h"
+
+namespace menu {
+
+Launch ButtonLaunch(const std::string& link, const std::string& programFolder) {
+    Launch out;
+    out.target = link;
+    if (!out.target.empty() && out.target[0] == '%') {
+        const std::string rest = programFolder.size() > 2 ? programFolder.substr(2) : std::string();
+        out.target = rest + "\\" + out.target.substr(1);
+    }
+    const std::size_t cut = out.target.find_last_of("\\/");
+    if (cut != std::string::npos) out.workingFolder = out.target.substr(0, cut + 1);
+    if (!out.target.empty() && out.target[0] == '\\') {
+        const std::string drive = programFolder.substr(0, 2);
+        out.target = drive + out.target;
+        out.workingFolder = drive + out.workingFolder;
+    }
+    return out;
+}
+
+std::string BrowseTarget(const std::string& driveLoc, const std::string& browseFolder) {
+    return driveLoc.substr(0, 2) + browseFolder;
+}
+
+void Form1::Label1_Click(int index) {
+    winapi::sndPlaySoundA(DriveLoc + "button.wav", winapi::SND_ASYNC);
+    const Launch launch = ButtonLaunch(Label1[index]->Tag, tk::AppPath());
+    const int result = winapi::ShellExecuteA(Hwnd(), nullptr, launch.target, nullptr,
+                                             launch.workingFolder, winapi::SW_SHOWMAXIMIZED);
+    if (result == 2) {
+        tk::MsgBox("Velmora cannot find the specified file:\r\n" + launch.target, tk::kMsgCritical,
+                   "Velmora");
+    } else if (result == 31) {
+        tk::MsgBox("You do not appear to have a program able to open the file:\r\n" + launch.target,
+                   tk::kMsgExclamation, "Velmora");
+    }
+    if (ExitIt == -1) ExitSequence();
+}
+
+void Form1::Image2_Click(int /*index*/) {
+    const std::string target = BrowseTarget(DriveLoc, Image2[0]->Tag);
+    winapi::ShellExecuteA(Hwnd(), nullptr, target, nullptr, target, winapi::SW_SHOWMAXIMIZED);
+    ExitSequence();
+}
+
+}  // namespace menu

@@ -1,0 +1,61 @@
+// The slide motion and the exit sequence.
+//
+// Each tick of Timer2 moves the window half of the way that remains: in to
+// its resting place against the right edge, or, once KillIt is set, out
+// beyond it. The form keeps its left exactly as set (the real window stands
+// at the nearest pixel), so every move brings the window strictly nearer its
+// goal and a slide always ends: a 2850-twip slide takes twelve moves.
+#include "menu/form1.h"
+
+namespace menu {
+
+void Form1::Timer2_Timer() {
+    SlideX = static_cast<float>(Left());
+    if (SlideDivisor == 0) SlideDivisor = 2;
+
+    if (KillIt == -1) {
+        if (!Image3.Shows(Image4[2]->Picture())) Image3.SetPicture(Image4[2]->Picture());
+        tk::DoEvents();
+        const float screen = static_cast<float>(tk::ScreenWidth());
+        if (SlideX < screen - 1) {
+            const float left = static_cast<float>(Left());
+            const float width = static_cast<float>(tk::ScreenWidth());
+            const float next = left + (width - left) / SlideDivisor;
+            SlideX = next;
+            Move(next, Top());
+            tk::DoEvents();
+        } else {
+            tk::End();
+        }
+        return;
+    }
+
+    if (SlideTarget == 0) SlideTarget = static_cast<float>(tk::ScreenWidth() - Width());
+    if (SlideX > SlideTarget + 1) {
+        const float left = static_cast<float>(Left());
+        const float next = left - (left - SlideTarget) / SlideDivisor;
+        SlideX = next;
+        Move(next, Top());
+        tk::DoEvents();
+    } else {
+        Label2.SetVisible(true);
+        tk::DoEvents();
+        Timer2.SetInterval(0);
+        ShowMainTitle();
+    }
+    tk::DoEvents();
+}
+
+// Runs again in full whenever it is started again: nothing here looks at the
+// state the menu is in, and nothing can call the exit back.
+void Form1::Image3_Click() {
+    tk::DoEvents();
+    winapi::sndPlaySoundA(DriveLoc + "exit.wav", winapi::SND_ASYNC);
+    Timer1.SetInterval(0);
+    Image3.SetPicture(Image4[0]->Picture());
+    tk::DoEvents();
+    KillIt = -1;
+    Timer2.SetInterval(30);
+}
+
+}  // namespace menu

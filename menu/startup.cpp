@@ -1,0 +1,113 @@
+// The start-up: the window's load event, run once before it is shown.
+//
+// Every step stands on its own. The toolkit's operations report failure by
+// their result instead of throwing, so a step that cannot be done (a
+// background picture that does not load) simply leaves things as they were
+// and the next step runs.
+#include <algorithm>
+
+#include "config/menu_config.h"
+#include "menu/form1.h"
+#include "toolkit/types.h"
+
+namespace menu {
+namespace {
+
+constexpr double kWidth = 2850;
+constexpr double kHeight = 3090;
+constexpr std::size_t kShortestFolder = 4;   // "D:\" and shorter is a root
+constexpr std::size_t kShortestFound = 4;    // a found back.bmp has a name this long
+
+// Colour components beyond 0..255 come only from hand-edited files; they are
+// clamped into range rather than dropping the colour.
+int Component(int value) { return std::min(255, std::max(0, value)); }
+
+tk::Color ColorOf(int r, int g, int b) {
+    return tk::MakeColor(Component(r), Component(g), Component(b));
+}
+
+int Pixels(double twips, double twipsPerPixel) {
+    return static_cast<int>(tk::RoundHalfEven(twips / twipsPerPixel));
+}
+
+}  // namespace
+
+void Form1::Load() {
+    // 1. Only one menu at a time; a second start ends without a trace.
+    if (tk::PrevInstance()) tk::End();
+
+    // 2.
+    tk::Randomize();
+
+    // 3. The root of a drive is no place for the menu and its files.
+    const std::string folder = tk::AppPath();
+    if (folder.size() < kShortestFolder) {
+        tk::MsgBox(
+            "This Software is not designed to run from the Root Directory\r"
+            "Please place the program and its files in a subdirectory and try again",
+            tk::kMsgCritical, "Current Directory Sensed as: " + folder);
+        tk::End();
+    }
+
+    // 4.-8.
+    SetWidth(kWidth);
+    SetHeight(kHeight);
+    DriveLoc = folder + "\\";
+    Hide();
+    ActBut = -2;
+
+    // 9.-11. The widgets show the very pictures their holders keep.
+    for (int i = 0; i < 5; ++i) Image1[i]->SetPicture(SPic[0]->Picture());
+    Image3.SetPicture(Image4[0]->Picture());
+    Image2[0]->SetPicture(Image2[3]->Picture());
+
+    // 12.
+    tk::DoEvents();
+
+    // 13. The configuration; a missing file gives empty texts and black.
+    config::MenuConfig cfg;
+    {
+        std::unique_ptr<tk::InputFile> file = tk::OpenInput(DriveLoc + config::kFileName);
+        config::ReadMenuConfig(file.get(), cfg);
+    }
+    for (int i = 0; i < 5; ++i) {
+        Label1[i]->SetCaption(cfg.captions[i]);
+        Label1[i]->Tag = cfg.links[i];
+    }
+    Image2[0]->Tag = cfg.browseFolder;
+    FlashIt = cfg.flashIt;
+    ExitIt = cfg.exitIt ? -1 : 0;
+    RedIn = cfg.redIn;
+    GreenIn = cfg.greenIn;
+    BlueIn = cfg.blueIn;
+
+    // 14.-15.
+    for (int i = 0; i < 5; ++i) Label1[i]->SetForeColor(ColorOf(RedIn, GreenIn, BlueIn));
+    SetBackColor(ColorOf(cfg.backRed, cfg.backGreen, cfg.backBlue));
+
+    // 16. An optional background picture at its own size from the corner.
+    const std::string back = DriveLoc + "back.bmp";
+    if (tk::Dir(back).size() >= kShortestFound) {
+        SetPicture(tk::LoadPicture(back));
+    } else {
+        SetPicture(nullptr);
+    }
+
+    // 17. The start sound plays on while the window comes in.
+    winapi::sndPlaySoundA(DriveLoc + "enter.wav", winapi::SND_ASYNC);
+
+    // 18.-21. Just beyond the right edge of the screen, always on top.
+    SetTop(0);
+    SetLeft(tk::ScreenWidth());
+    winapi::SetWindowPos(Hwnd(), winapi::HWND_TOPMOST, Pixels(Left(), tk::TwipsPerPixelX()),
+                         Pixels(Top(), tk::TwipsPerPixelY()), Pixels(Width(), tk::TwipsPerPixelX()),
+                         Pixels(Height(), tk::TwipsPerPixelY()),
+                         winapi::SWP_NOACTIVATE | winapi::SWP_SHOWWINDOW);
+    Show();
+
+    // 22.-23.
+    Timer2.SetInterval(30);
+    Timer3.SetInterval(600);
+}
+
+}  // namespace menu

@@ -1,0 +1,51 @@
+// The title display: SwitchTitle, ShowMainTitle and the preload sequence.
+//
+// No title picture is kept beyond the one on show: every change reads its
+// file again, and the picture it replaces is released with its last
+// reference. The title cache key (Image5's Tag) only spares a re-read while
+// the pointer stays over one element.
+#include "menu/form1.h"
+
+namespace menu {
+
+void Form1::SwitchTitle(const std::string& fileName, bool playSound) {
+    const std::string key = DriveLoc + fileName;
+    if (key == Image5.Tag) return;
+    if (playSound) winapi::sndPlaySoundA(DriveLoc + "option.wav", winapi::SND_ASYNC);
+    tk::PictureRef picture = tk::LoadPicture(key);
+    if (!picture) return;  // keep the title and the key; the next move tries again
+    Image5.SetPicture(std::move(picture));
+    Image5.Tag = key;
+}
+
+void Form1::ShowMainTitle() {
+    if (!Image5.Visible()) Preload();
+    ActBut = -2;
+    SwitchTitle("titlem.bmp", false);
+}
+
+namespace {
+// A file that cannot be read as a picture is passed over: the sequence must
+// always reach its end, whatever the disc holds.
+void LoadInto(tk::Image& image, const std::string& path) {
+    if (tk::PictureRef picture = tk::LoadPicture(path)) image.SetPicture(std::move(picture));
+}
+}  // namespace
+
+void Form1::Preload() {
+    LoadInto(Image5, DriveLoc + "titlel.BMP");
+    for (int i = 0; i < 5; ++i) {
+        Image1[i]->SetPicture(SPic[3]->Picture());
+        LoadInto(Image5, DriveLoc + "title" + std::to_string(i) + ".BMP");
+        tk::DoEvents();
+    }
+    LoadInto(Image5, DriveLoc + "titlex.BMP");
+    LoadInto(Image5, DriveLoc + "titlem.BMP");
+    Label2.SetVisible(false);
+    Image5.SetVisible(true);
+    for (int i = 0; i < 5; ++i) Image1[i]->SetPicture(SPic[0]->Picture());
+    Image2[0]->SetPicture(Image2[1]->Picture());
+    Timer1.SetInterval(300);
+}
+
+}  // namespace menu

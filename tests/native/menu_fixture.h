@@ -1,0 +1,88 @@
+// Shared set-up for the menu scenarios: a fresh simulated world with the menu
+// in D:\menu on a 1024-pixel screen, and small BMP files made on the spot.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "menu/form1.h"
+#include "toolkit/sim/sim.h"
+
+namespace testing_menu {
+
+// A 24-bit bottom-up BMP of one colour.
+inline std::string Bmp(int w, int h, unsigned rgb = 0x336699) {
+    const int row = (w * 3 + 3) & ~3;
+    const unsigned size = 54 + row * h;
+    std::string b(size, '\0');
+    auto put32 = [&](int at, unsigned v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<unsigned>(w));
+    put32(22, static_cast<unsigned>(h));
+    b[26] = 1;
+    b[28] = 24;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int at = 54 + y * row + x * 3;
+            b[at] = static_cast<char>(rgb & 0xFF);
+            b[at + 1] = static_cast<char>((rgb >> 8) & 0xFF);
+            b[at + 2] = static_cast<char>((rgb >> 16) & 0xFF);
+        }
+    }
+    return b;
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::Reset();
+        world().appPath = "D:\\menu";
+        world().AddFolder("D:\\menu");
+    }
+    void TearDown() override {
+        form_.reset();
+        sim::Reset();
+    }
+
+    sim::World& world() { return sim::TheWorld(); }
+
+    // Puts every title picture on the disc.
+    void AddTitles() {
+        const char* names[] = {"titlem.bmp", "title0.bmp", "title1.bmp", "title2.bmp",
+                               "title3.bmp", "title4.bmp", "titlel.bmp", "titlex.bmp"};
+        unsigned colour = 0x102030;
+        for (const char* n : names) world().AddFile(std::string("D:\\menu\\") + n, Bmp(8, 4, colour += 0x111111));
+    }
+
+    menu::Form1& form() {
+        if (!form_) form_.reset(new menu::Form1);
+        return *form_;
+    }
+
+    bool Start() { return sim::Start(form()); }
+
+    // Starts the menu and lets it slide in and preload.
+    void StartAndRest() {
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(sim::RunFor(30 * 13));
+        ASSERT_TRUE(form().Image5.Visible());
+    }
+
+    // Pointer positions, client twips.
+    static constexpr double kExitX = 100, kExitY = 2000;
+    static double ButtonY(int i) { return 1260 + 360.0 * i + 100; }
+    static constexpr double kButtonX = 1200;
+    static constexpr double kTabX = 100, kTabY = 1300;
+
+    std::unique_ptr<menu::Form1> form_;
+};
+
+}  // namespace testing_menu

@@ -1,0 +1,205 @@
+// The menu's start-up on the simulated world.
+#include "config/menu_config.h"
+#include "tests/native/menu_fixture.h"
+
+namespace testing_menu {
+namespace {
+
+using StartupTest = MenuTest;
+
+TEST_F(StartupTest, WithoutAnyFileTheMenuIsBlackAndPlacedJustBeyondTheScreen) {
+    ASSERT_TRUE(Start());
+    menu::Form1& f = form();
+
+    EXPECT_EQ(f.DriveLoc, "D:\\menu\\");
+    EXPECT_EQ(f.ActBut, -2);
+    EXPECT_EQ(f.KillIt, 0);
+    EXPECT_EQ(f.MovedO, 0);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(f.Label1[i]->Caption(), "") << i;
+        EXPECT_EQ(f.Label1[i]->Tag, "") << i;
+        EXPECT_EQ(f.Label1[i]->ForeColor(), 0u) << i;
+        EXPECT_TRUE(f.Image1[i]->Shows(f.SPic[0]->Picture())) << i;
+    }
+    EXPECT_EQ(f.Image2[0]->Tag, "");
+    EXPECT_FALSE(f.FlashIt);
+    EXPECT_EQ(f.ExitIt, 0);
+    EXPECT_EQ(f.BackColor(), 0u);
+    EXPECT_EQ(f.Picture(), nullptr);
+    EXPECT_TRUE(f.Image3.Shows(f.Image4[0]->Picture()));
+    EXPECT_TRUE(f.Image2[0]->Shows(f.Image2[3]->Picture()));
+    EXPECT_FALSE(f.Image5.Visible());
+    EXPECT_FALSE(f.Label2.Visible());
+
+    EXPECT_EQ(f.Width(), 2850);
+    EXPECT_EQ(f.Height(), 3090);
+    EXPECT_EQ(f.Top(), 0);
+    EXPECT_EQ(f.Left(), 1024 * 15);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(f.Timer1.Interval(), 0);
+    EXPECT_EQ(f.Timer2.Interval(), 30);
+    EXPECT_EQ(f.Timer3.Interval(), 600);
+
+    auto opens = world().CallsNamed("OpenInput");
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].text[0], "D:\\menu\\brisola.ini");
+    auto sounds = world().CallsNamed("sndPlaySoundA");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].text[0], "D:\\menu\\enter.wav");
+    EXPECT_EQ(sounds[0].num[0], 1);
+    auto placed = world().CallsNamed("SetWindowPos");
+    ASSERT_EQ(placed.size(), 1u);
+    const std::vector<double> expected = {
+        static_cast<double>(reinterpret_cast<std::uintptr_t>(f.Hwnd())), -1, 1024, 0, 190, 206, 0x50};
+    EXPECT_EQ(placed[0].num, expected);
+    EXPECT_EQ(world().Count("MsgBox"), 0);
+}
+
+TEST_F(StartupTest, StepsRunInTheirOrder) {
+    ASSERT_TRUE(Start());
+    std::vector<std::string> order;
+    for (const sim::Call& c : world().calls) {
+        if (c.name == "Randomize" || c.name == "DoEvents" || c.name == "OpenInput" ||
+            c.name == "sndPlaySoundA" || c.name == "SetWindowPos")
+            order.push_back(c.name);
+    }
+    const std::vector<std::string> expected = {"Randomize", "DoEvents", "OpenInput",
+                                               "sndPlaySoundA", "SetWindowPos"};
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(StartupTest, RootFolderIsRefusedWithTheBoxAndNothingElse) {
+    world().appPath = "D:\\";
+    world().AddFile("D:\\brisola.ini", "x\r\n");
+    EXPECT_FALSE(Start());
+    EXPECT_TRUE(world().ended);
+
+    auto boxes = world().CallsNamed("MsgBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text[0],
+              "This Software is not designed to run from the Root Directory\r"
+              "Please place the program and its files in a subdirectory and try again");
+    EXPECT_EQ(boxes[0].text[1], "Current Directory Sensed as: D:\\");
+    EXPECT_EQ(boxes[0].num[0], 16);
+    EXPECT_EQ(world().Count("sndPlaySoundA"), 0);
+    EXPECT_EQ(world().Count("SetWindowPos"), 0);
+    EXPECT_EQ(world().Count("OpenInput"), 0);
+    EXPECT_FALSE(form().Visible());
+    EXPECT_EQ(sim::RunningTimers(), 0);
+}
+
+TEST_F(StartupTest, SecondInstanceEndsSilently) {
+    world().prevInstance = true;
+    world().AddFile("D:\\menu\\brisola.ini", "x\r\n");
+    EXPECT_FALSE(Start());
+    EXPECT_TRUE(world().ended);
+    for (const char* name : {"MsgBox", "sndPlaySoundA", "SetWindowPos", "OpenInput", "LoadPicture"})
+        EXPECT_EQ(world().Count(name), 0) << name;
+    EXPECT_FALSE(form().Visible());
+}
+
+TEST_F(StartupTest, PlacementConvertsEachAxisByItsOwnFactorHalfToEven) {
+    // 2850 / 12 = 237.5 goes up to the even 238; 3090 / 20 = 154.5 down to 154.
+    world().twipsPerPixelX = 12;
+    world().twipsPerPixelY = 20;
+    world().screenPixelsX = 1280;
+    ASSERT_TRUE(Start());
+    auto placed = world().CallsNamed("SetWindowPos");
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].num[2], 1280);
+    EXPECT_EQ(placed[0].num[3], 0);
+    EXPECT_EQ(placed[0].num[4], 238);
+    EXPECT_EQ(placed[0].num[5], 154);
+}
+
+TEST_F(StartupTest, ConfigurationFillsCaptionsLinksFlagsAndColours) {
+    config::MenuConfig cfg;
+    for (int i = 0; i < 5; ++i) {
+        cfg.captions[i] = " Caption " + std::to_string(i) + " ";
+        cfg.links[i] = "%file" + std::to_string(i) + ".txt";
+    }
+    cfg.browseFolder = "\\docs\\";
+    cfg.flashIt = true;
+    cfg.exitIt = true;
+    cfg.redIn = 10;
+    cfg.greenIn = 20;
+    cfg.blueIn = 30;
+    cfg.backRed = 200;
+    cfg.backGreen = 210;
+    cfg.backBlue = 220;
+    world().AddFile("D:\\MENU\\BRISOLA.INI", config::FormatMenuConfig(cfg));
+    ASSERT_TRUE(Start());
+    menu::Form1& f = form();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(f.Label1[i]->Caption(), cfg.captions[i]);
+        EXPECT_EQ(f.Label1[i]->Tag, cfg.links[i]);
+        EXPECT_EQ(f.Label1[i]->ForeColor(), tk::MakeColor(10, 20, 30));
+    }
+    EXPECT_EQ(f.Image2[0]->Tag, "\\docs\\");
+    EXPECT_TRUE(f.FlashIt);
+    EXPECT_EQ(f.ExitIt, -1);
+    EXPECT_EQ(f.BackColor(), tk::MakeColor(200, 210, 220));
+}
+
+TEST_F(StartupTest, ComponentsOutOfRangeAreClamped) {
+    config::MenuConfig cfg;
+    cfg.redIn = 300;
+    cfg.greenIn = -5;
+    cfg.blueIn = 255;
+    cfg.backRed = 32767;
+    cfg.backGreen = -32768;
+    cfg.backBlue = 256;
+    world().AddFile("D:\\menu\\brisola.ini", config::FormatMenuConfig(cfg));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(form().Label1[2]->ForeColor(), tk::MakeColor(255, 0, 255));
+    EXPECT_EQ(form().BackColor(), tk::MakeColor(255, 0, 255));
+    EXPECT_EQ(form().RedIn, 300);
+}
+
+TEST_F(StartupTest, BackgroundPictureOnlyFromAnOrdinaryReadableBmp) {
+    struct Case {
+        const char* name;
+        std::function<void(sim::World&)> setUp;
+        bool hasPicture;
+    };
+    const Case cases[] = {
+        {"present", [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", Bmp(20, 10)); }, true},
+        {"upper-case name", [](sim::World& w) { w.AddFile("D:\\menu\\BACK.BMP", Bmp(20, 10)); }, true},
+        {"missing", [](sim::World&) {}, false},
+        {"empty", [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", ""); }, false},
+        {"not a picture", [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", "hello, world"); }, false},
+        {"truncated header",
+         [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", Bmp(20, 10).substr(0, 20)); }, false},
+        {"absurd size",
+         [](sim::World& w) {
+             std::string b = Bmp(2, 2);
+             b[18] = b[19] = b[20] = '\x7f';
+             b[22] = b[23] = b[24] = '\x7f';
+             w.AddFile("D:\\menu\\back.bmp", b);
+         },
+         false},
+        {"folder", [](sim::World& w) { w.AddFolder("D:\\menu\\back.bmp"); }, false},
+        {"hidden", [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", Bmp(4, 4), sim::kHidden); }, false},
+        {"unreadable",
+         [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", Bmp(4, 4), sim::kUnreadable); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.setUp(world());
+        ASSERT_TRUE(Start());
+        if (c.hasPicture) {
+            ASSERT_NE(form().Picture(), nullptr);
+            EXPECT_EQ(form().Picture()->Width(), 20);
+            EXPECT_EQ(form().Picture()->Pixel(0, 0), 0x336699u);
+        } else {
+            EXPECT_EQ(form().Picture(), nullptr);
+        }
+        // Whatever the file, the start-up goes on to the end.
+        EXPECT_EQ(form().Timer3.Interval(), 600);
+    }
+}
+
+}  // namespace
+}  // namespace testing_menu

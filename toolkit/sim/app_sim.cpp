@@ -1,0 +1,285 @@
+// Simulation back end: program services, timers and the recorded Windows
+// routines. Cannot show anything or play anything; it only keeps score.
+#include <algorithm>
+#include <cstring>
+
+#include "toolkit/app.h"
+#include "toolkit/sim/sim.h"
+#include "toolkit/sim/sim_internal.h"
+
+namespace tk {
+
+struct Timer::Native {
+    Timer* owner = nullptr;
+    long due = 0;
+    long order = 0;  // creation order breaks ties between timers due together
+    bool running = false;
+};
+
+}  // namespace tk
+
+namespace sim {
+namespace {
+
+std::vector<tk::Timer::Native*>& Timers() {
+    static std::vector<tk::Timer::Native*> timers;
+    return timers;
+}
+
+long nextOrder = 0;
+
+// The earliest running timer due at or before the time given, or nullptr.
+tk::Timer::Native* NextDue(long until) {
+    tk::Timer::Native* best = nullptr;
+    for (tk::Timer::Native* t : Timers()) {
+        if (!t->running || t->due > until) continue;
+        if (!best || t->due < best->due || (t->due == best->due && t->order < best->order)) best = t;
+    }
+    return best;
+}
+
+void Fire(tk::Timer::Native* t) {
+    t->due = TheWorld().now + t->owner->Interval();
+    if (t->owner->Tick) {
+        std::function<void()> tick = t->owner->Tick;
+        tick();
+    }
+}
+
+unsigned long long rngState = 1;
+
+}  // namespace
+
+World& TheWorld() {
+    static World world;
+    return world;
+}
+
+void Reset() {
+    StopAllTimers();
+    TheWorld() = World();
+}
+
+void StopAllTimers() {
+    for (tk::Timer::Native* t : Timers()) t->owner->SetInterval(0);
+}
+
+void FireDueTimers() {
+    // Each timer due now fires once; one that comes due again during its own
+    // tick waits for the next round.
+    std::vector<tk::Timer::Native*> due;
+    for (tk::Timer::Native* t : Timers()) {
+        if (t->running && t->due <= TheWorld().now) due.push_back(t);
+    }
+    std::sort(due.begin(), due.end(), [](auto* a, auto* b) {
+        return a->due != b->due ? a->due < b->due : a->order < b->order;
+    });
+    for (tk::Timer::Native* t : due) {
+        auto& all = Timers();
+        if (std::find(all.begin(), all.end(), t) == all.end()) continue;  // destroyed
+        if (t->running && t->due <= TheWorld().now) Fire(t);
+    }
+}
+
+bool Drive(const std::function<void()>& action) {
+    World& w = TheWorld();
+    if (w.ended) return false;
+    try {
+        action();
+    } catch (const Ended&) {
+        w.ended = true;
+    }
+    return !w.ended;
+}
+
+bool Start(tk::Form& form) {
+    return Drive([&] { form.Load(); });
+}
+
+bool RunFor(long ms) {
+    World& w = TheWorld();
+    long until = w.now + ms;
+    return Drive([&] {
+        while (tk::Timer::Native* t = NextDue(until)) {
+            w.now = std::max(w.now, t->due);
+            Fire(t);
+        }
+        w.now = std::max(w.now, until);
+    });
+}
+
+bool Move(tk::Form& form, double x, double y) {
+    return Drive([&] { form.PointerMove(x, y); });
+}
+bool Press(tk::Form& form, double x, double y) {
+    return Drive([&] { form.PointerDown(x, y); });
+}
+bool Release(tk::Form& form, double x, double y) {
+    return Drive([&] { form.PointerUp(x, y); });
+}
+bool Click(tk::Form& form, double x, double y) {
+    return Drive([&] {
+        form.PointerDown(x, y);
+        form.PointerUp(x, y);
+    });
+}
+
+int RunningTimers() {
+    int n = 0;
+    for (tk::Timer::Native* t : Timers()) n += t->running ? 1 : 0;
+    return n;
+}
+
+}  // namespace sim
+
+namespace tk {
+
+Timer::Timer() : native_(new Native) {
+    native_->owner = this;
+    native_->order = sim::nextOrder++;
+    sim::Timers().push_back(native_.get());
+}
+
+Timer::~Timer() {
+    auto& all = sim::Timers();
+    all.erase(std::remove(all.begin(), all.end(), native_.get()), all.end());
+}
+
+void Timer::SetInterval(int ms) {
+    interval_ = ms < 0 ? 0 : ms;
+    native_->running = interval_ > 0;
+    native_->due = sim::TheWorld().now + interval_;
+}
+
+int Run(Form& mainForm) {
+    sim::Start(mainForm);
+    return 0;
+}
+
+void DoEvents() {
+    sim::World& w = sim::TheWorld();
+    sim::Record("DoEvents", {}, {});
+    if (w.onYield) {
+        std::function<void()> hook = w.onYield;
+        hook();
+    }
+    sim::FireDueTimers();
+}
+
+void End() {
+    sim::Record("End", {}, {});
+    sim::StopAllTimers();
+    throw sim::Ended();
+}
+
+std::string AppPath() { return sim::TheWorld().appPath; }
+bool PrevInstance() { return sim::TheWorld().prevInstance; }
+
+void Randomize() {
+    sim::Record("Randomize", {}, {});
+    sim::rngState = 0x9E3779B97F4A7C15ull ^ static_cast<unsigned long long>(sim::TheWorld().now);
+}
+
+double Rnd() {
+    // xorshift64*: repeatable for a given seed, which is what tests want.
+    unsigned long long x = sim::rngState ? sim::rngState : 1;
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    sim::rngState = x;
+    return static_cast<double>((x * 2685821657736338717ull) >> 11) / 9007199254740992.0;
+}
+
+int MsgBox(const std::string& text, unsigned flags, const std::string& title) {
+    sim::Record("MsgBox", {text, title}, {static_cast<double>(flags)});
+    sim::World& w = sim::TheWorld();
+    return w.msgBoxAnswer ? w.msgBoxAnswer(w.calls.back()) : 1;
+}
+
+double ScreenWidth() { return sim::TheWorld().screenPixelsX * sim::TheWorld().twipsPerPixelX; }
+double ScreenHeight() { return sim::TheWorld().screenPixelsY * sim::TheWorld().twipsPerPixelY; }
+double TwipsPerPixelX() { return sim::TheWorld().twipsPerPixelX; }
+double TwipsPerPixelY() { return sim::TheWorld().twipsPerPixelY; }
+
+std::string Dir(const std::string& path) {
+    sim::World::Entry scratch;
+    sim::World::Entry* e = sim::FindEntry(sim::TheWorld(), path, scratch);
+    if (!e || e->folder || (e->attrs & (sim::kHidden | sim::kSystem))) return std::string();
+    return e->name;
+}
+
+namespace {
+
+class MemoryInput : public InputFile {
+public:
+    explicit MemoryInput(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::size_t Read(char* buffer, std::size_t n) override {
+        std::size_t k = std::min(n, bytes_.size() - pos_);
+        std::memcpy(buffer, bytes_.data() + pos_, k);
+        pos_ += k;
+        return k;
+    }
+
+private:
+    std::string bytes_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> OpenInput(const std::string& path) {
+    sim::World::Entry scratch;
+    sim::World::Entry* e = sim::FindEntry(sim::TheWorld(), path, scratch);
+    bool ok = e && !e->folder && !(e->attrs & sim::kUnreadable);
+    sim::Record("OpenInput", {path}, {ok ? 1.0 : 0.0});
+    if (!ok) return nullptr;
+    return std::unique_ptr<InputFile>(new MemoryInput(e->bytes));
+}
+
+bool WriteFile(const std::string& path, const std::string& data) {
+    sim::World& w = sim::TheWorld();
+    sim::World::Entry scratch;
+    sim::World::Entry* e = sim::FindEntry(w, path, scratch);
+    bool ok = !(e && (e->folder || (e->attrs & sim::kUnreadable)));
+    sim::Record("WriteFile", {path, data}, {ok ? 1.0 : 0.0});
+    if (ok) w.AddFile(path, data);
+    return ok;
+}
+
+}  // namespace tk
+
+namespace winapi {
+
+int sndPlaySoundA(const std::string& path, unsigned flags) {
+    sim::Record("sndPlaySoundA", {path}, {static_cast<double>(flags)});
+    return 1;
+}
+
+int ShellExecuteA(tk::WindowHandle hwnd, const char* verb, const std::string& file,
+                  const char* params, const std::string& directory, int show) {
+    // A null verb or parameter is recorded as "<null>" so a test can tell it
+    // from an empty text.
+    sim::Record("ShellExecuteA",
+                {verb ? verb : "<null>", file, params ? params : "<null>", directory},
+                {static_cast<double>(reinterpret_cast<std::uintptr_t>(hwnd)),
+                 static_cast<double>(show)});
+    sim::World& w = sim::TheWorld();
+    return w.shellAnswer ? w.shellAnswer(w.calls.back()) : 42;
+}
+
+int SetWindowPos(tk::WindowHandle hwnd, int insertAfter, int x, int y, int cx, int cy,
+                 unsigned flags) {
+    sim::Record("SetWindowPos", {},
+                {static_cast<double>(reinterpret_cast<std::uintptr_t>(hwnd)),
+                 static_cast<double>(insertAfter), static_cast<double>(x),
+                 static_cast<double>(y), static_cast<double>(cx), static_cast<double>(cy),
+                 static_cast<double>(flags)});
+    return 1;
+}
+
+void Sleep(unsigned ms) {
+    sim::Record("Sleep", {}, {static_cast<double>(ms)});
+    sim::TheWorld().now += ms;
+}
+
+}  // namespace winapi

@@ -1,0 +1,22 @@
+// Simulation back end: what its files share with one another.
+#pragma once
+
+#include <string>
+
+#include "toolkit/sim/sim.h"
+
+namespace sim {
+
+// Upper case, "/" as "\", no trailing separator but at a root.
+std::string NormalPath(const std::string& path);
+// The host file behind a path on a mapped drive, matched without case.
+bool HostPath(const World& world, const std::string& path, std::string& host);
+// The entry at path: in memory, else on a mapped drive (read into scratch).
+World::Entry* FindEntry(World& world, const std::string& path, World::Entry& scratch);
+
+// Stops every timer (Reset).
+void StopAllTimers();
+// Fires the timers due at the current time, each once.
+void FireDueTimers();
+
+}  // namespace sim

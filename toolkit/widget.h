@@ -51,6 +51,11 @@ public:
 
     Form& Owner() const { return form_; }
 
+    // What kind of widget this is, for the back ends' painting (no RTTI in
+    // the shipped programs).
+    virtual const class Image* AsImage() const { return nullptr; }
+    virtual const class Label* AsLabel() const { return nullptr; }
+
 protected:
     void SetSize(double width, double height);
     void Changed();
@@ -74,6 +79,8 @@ public:
 
     // True when the image shows that very picture object (identity, not looks).
     bool Shows(const PictureRef& picture) const { return picture && picture_ == picture; }
+
+    const Image* AsImage() const override { return this; }
 
 private:
     PictureRef picture_;
@@ -101,6 +108,8 @@ public:
     Color ForeColor() const { return style_.foreColor; }
     void SetForeColor(Color color);
     const LabelStyle& Style() const { return style_; }
+
+    const Label* AsLabel() const override { return this; }
 
 private:
     std::string caption_;

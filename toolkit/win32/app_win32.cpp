@@ -1,0 +1,251 @@
+// Win32 back end: program services, timers, files and the Windows routines.
+// Needs only kernel32, user32, gdi32, winmm and shell32. Timers are thread
+// timers (SetTimer without a window), dispatched by whichever message loop
+// runs: Run()'s own or a DoEvents() inside a handler.
+
+#include <cstring>
+#include <map>
+
+#include "toolkit/app.h"
+#include "toolkit/win32/win32_internal.h"
+
+// After our headers: its macros would rewrite names declared there.
+#include <windows.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+
+namespace tk {
+
+// ---- timers ----
+
+struct Timer::Native {
+    UINT_PTR id = 0;
+};
+
+namespace {
+
+std::map<UINT_PTR, Timer*>& TimerMap() {
+    static std::map<UINT_PTR, Timer*> timers;
+    return timers;
+}
+
+void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+    auto it = TimerMap().find(id);
+    if (it == TimerMap().end()) return;
+    // A copy: the tick may reset the handler or stop the timer.
+    std::function<void()> tick = it->second->Tick;
+    if (tick) tick();
+}
+
+}  // namespace
+
+Timer::Timer() : native_(new Native) {}
+
+Timer::~Timer() { SetInterval(0); }
+
+void Timer::SetInterval(int ms) {
+    interval_ = ms < 0 ? 0 : ms;
+    if (native_->id) {
+        KillTimer(nullptr, native_->id);
+        TimerMap().erase(native_->id);
+        native_->id = 0;
+    }
+    if (interval_ > 0) {
+        native_->id = SetTimer(nullptr, 0, static_cast<UINT>(interval_), TimerProc);
+        if (native_->id) TimerMap()[native_->id] = this;
+    }
+}
+
+// ---- the event loop ----
+
+int Run(Form& mainForm) {
+    mainForm.Load();
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}
+
+void DoEvents() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) End();
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void End() {
+    // At once, from any depth: no handler runs after this.
+    ExitProcess(0);
+}
+
+// ---- the program ----
+
+namespace {
+std::string ModulePath() {
+    char buffer[MAX_PATH * 4];
+    DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    if (n == 0 || n >= sizeof buffer) return std::string();
+    return std::string(buffer, n);
+}
+}  // namespace
+
+std::string AppPath() {
+    std::string path = ModulePath();
+    std::size_t cut = path.find_last_of('\\');
+    if (cut == std::string::npos) return path;
+    path.erase(cut);
+    if (path.size() == 2 && path[1] == ':') path += '\\';  // a drive root keeps its backslash
+    return path;
+}
+
+bool PrevInstance() {
+    // One named mutex per program file name: a second copy of the same
+    // program sees it exist. The handle stays open for the life of the
+    // process and goes with it.
+    std::string path = ModulePath();
+    std::string name = "Velmora.Instance.";
+    for (char c : path.substr(path.find_last_of('\\') + 1)) {
+        name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    }
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+    return mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+namespace {
+unsigned long long rngState = 88172645463325252ull;
+}
+
+void Randomize() {
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    rngState = ((static_cast<unsigned long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime) ^
+               (static_cast<unsigned long long>(GetTickCount()) << 17) ^ 0x9E3779B97F4A7C15ull;
+    if (!rngState) rngState = 1;
+}
+
+double Rnd() {
+    unsigned long long x = rngState;
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    rngState = x;
+    return static_cast<double>((x * 2685821657736338717ull) >> 11) / 9007199254740992.0;
+}
+
+int MsgBox(const std::string& text, unsigned flags, const std::string& title) {
+    return MessageBoxA(nullptr, text.c_str(), title.c_str(), flags);
+}
+
+// ---- the screen ----
+
+namespace win32 {
+namespace {
+int Dpi(int index) {
+    HDC dc = GetDC(nullptr);
+    int dpi = dc ? GetDeviceCaps(dc, index) : 96;
+    if (dc) ReleaseDC(nullptr, dc);
+    return dpi > 0 ? dpi : 96;
+}
+}  // namespace
+int ScreenDpiX() {
+    static int dpi = Dpi(LOGPIXELSX);
+    return dpi;
+}
+int ScreenDpiY() {
+    static int dpi = Dpi(LOGPIXELSY);
+    return dpi;
+}
+}  // namespace win32
+
+double TwipsPerPixelX() { return 1440.0 / win32::ScreenDpiX(); }
+double TwipsPerPixelY() { return 1440.0 / win32::ScreenDpiY(); }
+double ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN) * TwipsPerPixelX(); }
+double ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN) * TwipsPerPixelY(); }
+
+// ---- files ----
+
+std::string Dir(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA(path.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return std::string();
+    std::string name;
+    const DWORD skip = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    do {
+        if (!(found.dwFileAttributes & skip)) {
+            name = found.cFileName;
+            break;
+        }
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    return name;
+}
+
+namespace {
+
+class HandleInput : public InputFile {
+public:
+    explicit HandleInput(HANDLE h) : h_(h) {}
+    ~HandleInput() override { CloseHandle(h_); }
+    std::size_t Read(char* buffer, std::size_t n) override {
+        DWORD got = 0;
+        DWORD want = n > 0x10000000 ? 0x10000000 : static_cast<DWORD>(n);
+        if (!ReadFile(h_, buffer, want, &got, nullptr)) return 0;
+        return got;
+    }
+
+private:
+    HANDLE h_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> OpenInput(const std::string& path) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    return std::unique_ptr<InputFile>(new HandleInput(h));
+}
+
+bool WriteFile(const std::string& path, const std::string& data) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < data.size()) {
+        DWORD wrote = 0;
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1 << 20));
+        ok = ::WriteFile(h, data.data() + done, chunk, &wrote, nullptr) && wrote == chunk;
+        done += wrote;
+    }
+    return CloseHandle(h) && ok;
+}
+
+}  // namespace tk
+
+namespace winapi {
+
+int sndPlaySoundA(const std::string& path, unsigned flags) {
+    return ::sndPlaySoundA(path.c_str(), flags);
+}
+
+int ShellExecuteA(tk::WindowHandle hwnd, const char* verb, const std::string& file,
+                  const char* params, const std::string& directory, int show) {
+    HINSTANCE result = ::ShellExecuteA(static_cast<HWND>(hwnd), verb, file.c_str(), params,
+                                       directory.c_str(), show);
+    return static_cast<int>(reinterpret_cast<INT_PTR>(result));
+}
+
+int SetWindowPos(tk::WindowHandle hwnd, int insertAfter, int x, int y, int cx, int cy,
+                 unsigned flags) {
+    return ::SetWindowPos(static_cast<HWND>(hwnd), reinterpret_cast<HWND>(static_cast<INT_PTR>(insertAfter)),
+                          x, y, cx, cy, flags);
+}
+
+void Sleep(unsigned ms) { ::Sleep(ms); }
+
+}  // namespace winapi

@@ -63,7 +63,41 @@ Color Picture::Pixel(int x, int y) const {
     return MakeColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+namespace {
+// The largest picture accepted, as in the simulation: a file that claims
+// absurd dimensions would otherwise have the loader reserve gigabytes (a
+// short file with a huge header still "loads", padded out).
+constexpr long long kMaxPixels = 64ll * 1024 * 1024;
+
+// Reads just enough of the file to see that it is a BMP of sane size.
+bool PlausibleBmp(const std::string& path) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    unsigned char b[26];
+    DWORD got = 0;
+    BOOL ok = ReadFile(f, b, sizeof b, &got, nullptr);
+    CloseHandle(f);
+    if (!ok || got < sizeof b || b[0] != 'B' || b[1] != 'M') return false;
+    auto u16 = [&](int at) { return static_cast<unsigned>(b[at] | (b[at + 1] << 8)); };
+    auto s32 = [&](int at) {
+        return static_cast<long long>(static_cast<int>(u16(at) | (u16(at + 2) << 16)));
+    };
+    long long w, h;
+    if (u16(14) == 12 && u16(16) == 0) {  // the old OS/2 header: 16-bit sizes
+        w = u16(18);
+        h = u16(20);
+    } else {
+        w = s32(18);
+        h = s32(22);
+    }
+    if (h < 0) h = -h;
+    return w > 0 && h > 0 && w * h <= kMaxPixels;
+}
+}  // namespace
+
 PictureRef LoadPicture(const std::string& path) {
+    if (!PlausibleBmp(path)) return nullptr;
     HANDLE h = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
                           LR_LOADFROMFILE | LR_CREATEDIBSECTION);
     return Wrap(static_cast<HBITMAP>(h));

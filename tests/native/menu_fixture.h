@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "menu/form1.h"
 #include "toolkit/sim/sim.h"
@@ -81,6 +84,43 @@ protected:
     static double ButtonY(int i) { return 1260 + 360.0 * i + 100; }
     static constexpr double kButtonX = 1200;
     static constexpr double kTabX = 100, kTabY = 1300;
+
+    // The calls recorded since the record held `from` entries, only those
+    // with one of the names given (every call when none is given).
+    std::vector<sim::Call> CallsSince(std::size_t from,
+                                      std::initializer_list<const char*> names = {}) {
+        std::vector<sim::Call> out;
+        const std::vector<sim::Call>& all = world().calls;
+        for (std::size_t i = from; i < all.size(); ++i) {
+            bool wanted = names.size() == 0;
+            for (const char* n : names) wanted = wanted || all[i].name == n;
+            if (wanted) out.push_back(all[i]);
+        }
+        return out;
+    }
+
+    // The first text argument of each call (the path of a LoadPicture or
+    // sndPlaySoundA).
+    static std::vector<std::string> Paths(const std::vector<sim::Call>& calls) {
+        std::vector<std::string> out;
+        for (const sim::Call& c : calls) out.push_back(c.text.empty() ? "" : c.text[0]);
+        return out;
+    }
+
+    // Runs the clock 30 ms at a time, one slide tick each, until the program
+    // ends; the number of ticks it took, or -1 when it has not ended after
+    // `limit` ticks.
+    static int TicksUntilEnd(int limit = 100) {
+        for (int ticks = 1; ticks <= limit; ++ticks) {
+            if (!sim::RunFor(30)) return ticks;
+        }
+        return -1;
+    }
+
+    // The window handle as the shell calls record it.
+    double HandleNumber() {
+        return static_cast<double>(reinterpret_cast<std::uintptr_t>(form().Hwnd()));
+    }
 
     std::unique_ptr<menu::Form1> form_;
 };

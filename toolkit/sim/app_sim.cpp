@@ -84,11 +84,21 @@ void FireDueTimers() {
 bool Drive(const std::function<void()>& action) {
     World& w = TheWorld();
     if (w.ended) return false;
+    // Called from inside a yield, the end must travel up through the
+    // handlers still running, as it would for the real program: only the
+    // outermost call catches it.
+    static int depth = 0;
+    if (depth > 0) {
+        action();
+        return true;
+    }
+    ++depth;
     try {
         action();
     } catch (const Ended&) {
         w.ended = true;
     }
+    --depth;
     return !w.ended;
 }
 

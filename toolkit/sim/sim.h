@@ -100,7 +100,9 @@ bool Move(tk::Form& form, double x, double y);   // pointer, client twips
 bool Press(tk::Form& form, double x, double y);
 bool Release(tk::Form& form, double x, double y);
 bool Click(tk::Form& form, double x, double y);  // press and release
-// Runs any handler the same way (catching the end of the program).
+// Runs any handler the same way (catching the end of the program). Called
+// inside a yield (from onYield), these run the action and let the end of the
+// program pass up to the outermost call.
 bool Drive(const std::function<void()>& action);
 
 // The form's window as the platform would place it: pixels, half to even.

@@ -1,0 +1,252 @@
+// Link launching: the text rules that turn a link into what the shell
+// opens, and the button and browse-tab clicks on the simulated world.
+#include <array>
+
+#include "config/menu_config.h"
+#include "menu/links.h"
+#include "tests/native/menu_fixture.h"
+
+namespace testing_menu {
+namespace {
+
+struct LaunchRow {
+    std::string name;
+    std::string link;
+    std::string programFolder;
+    std::string target;
+    std::string workingFolder;
+};
+
+TEST(ButtonLaunch, LinksBecomeTargetAndWorkingFolderByTheTextRules) {
+    const std::string D = "D:\\MENU";
+    // A long link of 8-bit text: "\", 50 000 "x", "/", then 49 998 bytes 0xFF.
+    const std::string longHead = "\\" + std::string(50000, 'x') + "/";
+    const std::string longLink = longHead + std::string(49998, '\xff');
+    ASSERT_EQ(longLink.size(), 100000u);
+
+    const LaunchRow rows[] = {
+        // The worked examples.
+        {"from the drive's root", "\\directory\\file.doc", D, "D:\\directory\\file.doc", "D:\\directory\\"},
+        {"program on the disc", "\\directory\\program.exe", D, "D:\\directory\\program.exe", "D:\\directory\\"},
+        {"folder", "\\directory\\directory\\", D, "D:\\directory\\directory\\", "D:\\directory\\directory\\"},
+        {"other drive", "C:\\windows\\readme.txt", D, "C:\\windows\\readme.txt", "C:\\windows\\"},
+        {"other drive program", "C:\\windows\\Notepad.exe", D, "C:\\windows\\Notepad.exe", "C:\\windows\\"},
+        {"drive and folder", "C:\\windows", D, "C:\\windows", "C:\\"},
+        {"program folder", "%docs\\guide.doc", D, "D:\\MENU\\docs\\guide.doc", "D:\\MENU\\docs\\"},
+        {"program folder alone", "%", D, "D:\\MENU\\", "D:\\MENU\\"},
+        {"no separator", "setup.exe", D, "setup.exe", ""},
+        {"forward slash", "docs/intro.htm", D, "docs/intro.htm", "docs/"},
+        {"empty", "", D, "", ""},
+        // The edges.
+        {"percent then backslash", "%\\x", D, "D:\\MENU\\\\x", "D:\\MENU\\\\"},
+        {"percent elsewhere", "a%b\\c", D, "a%b\\c", "a%b\\"},
+        {"two backslashes", "\\\\server\\x", D, "D:\\\\server\\x", "D:\\\\server\\"},
+        {"leading slash", "/x", D, "/x", "/"},
+        {"both separators", "\\docs/intro.htm", D, "D:\\docs/intro.htm", "D:\\docs/"},
+        {"web address", "http://example.com/a/b.htm", D, "http://example.com/a/b.htm",
+         "http://example.com/a/"},
+        {"network program folder", "%a.txt", "\\\\srv\\share\\menu", "srv\\share\\menu\\a.txt",
+         "srv\\share\\menu\\"},
+        {"8-bit text", "\\caf\xe9\\r\xe9sum\xe9.doc", D, "D:\\caf\xe9\\r\xe9sum\xe9.doc", "D:\\caf\xe9\\"},
+        {"100 000 characters", longLink, D, "D:" + longLink, "D:" + longHead},
+    };
+    for (const LaunchRow& r : rows) {
+        const menu::Launch got = menu::ButtonLaunch(r.link, r.programFolder);
+        EXPECT_TRUE(got.target == r.target) << r.name << ": target " << got.target.substr(0, 80);
+        EXPECT_TRUE(got.workingFolder == r.workingFolder)
+            << r.name << ": working folder " << got.workingFolder.substr(0, 80);
+    }
+}
+
+TEST(BrowseTarget, IsTheDriveFollowedDirectlyByTheFolder) {
+    struct Row {
+        const char* folder;
+        const char* target;
+    };
+    const Row rows[] = {
+        {"", "D:"},
+        {"docs", "D:docs"},
+        {"C:\\x", "D:C:\\x"},
+        {"\\directory\\directory\\", "D:\\directory\\directory\\"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(menu::BrowseTarget("D:\\MENU\\", r.folder), r.target) << r.folder;
+}
+
+class LinksTest : public MenuTest {
+protected:
+    void Configure(const std::array<std::string, 5>& links, bool exitIt,
+                   const std::string& browse = "") {
+        config::MenuConfig cfg;
+        for (int i = 0; i < 5; ++i) {
+            cfg.captions[i] = "Button " + std::to_string(i);
+            cfg.links[i] = links[i];
+        }
+        cfg.exitIt = exitIt;
+        cfg.browseFolder = browse;
+        world().AddFile("D:\\menu\\brisola.ini", config::FormatMenuConfig(cfg));
+    }
+
+    bool ClickButton(int i) { return sim::Click(form(), kButtonX, ButtonY(i)); }
+
+    void ExpectShellCall(const sim::Call& c, const std::string& target, const std::string& folder) {
+        EXPECT_EQ(c.name, "ShellExecuteA");
+        const std::vector<std::string> text = {"<null>", target, "<null>", folder};
+        EXPECT_EQ(c.text, text);
+        const std::vector<double> num = {HandleNumber(), 3};
+        EXPECT_EQ(c.num, num);
+    }
+
+    // The calls a click makes that the user would notice.
+    std::vector<sim::Call> Outward(std::size_t from) {
+        return CallsSince(from, {"sndPlaySoundA", "ShellExecuteA", "MsgBox"});
+    }
+};
+
+TEST_F(LinksTest, EachButtonPlaysItsSoundThenOpensItsOwnLinkAndTheMenuStays) {
+    Configure({"%readme.txt", "\\directory\\file.doc", "setup.exe", "", "http://example.com/a/b.htm"},
+              false);
+    AddTitles();
+    StartAndRest();
+    struct Expected {
+        const char* target;
+        const char* folder;
+    };
+    const Expected expected[] = {
+        {"D:\\menu\\readme.txt", "D:\\menu\\"},
+        {"D:\\directory\\file.doc", "D:\\directory\\"},
+        {"setup.exe", ""},
+        {"", ""},
+        {"http://example.com/a/b.htm", "http://example.com/a/"},
+    };
+    const double rest = form().Left();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t from = world().calls.size();
+        ASSERT_TRUE(ClickButton(i));
+        auto calls = Outward(from);
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].name, "sndPlaySoundA");
+        EXPECT_EQ(calls[0].text[0], "D:\\menu\\button.wav");
+        EXPECT_EQ(calls[0].num[0], 1);
+        ExpectShellCall(calls[1], expected[i].target, expected[i].folder);
+        // The handler itself never yields.
+        EXPECT_TRUE(CallsSince(from, {"DoEvents"}).empty());
+    }
+    // ExitIt not set: no exit sequence after any of them.
+    EXPECT_EQ(form().KillIt, 0);
+    EXPECT_EQ(form().Timer2.Interval(), 0);
+    EXPECT_EQ(form().Timer1.Interval(), 300);
+    EXPECT_TRUE(sim::RunFor(3000));
+    EXPECT_EQ(form().Left(), rest);
+    EXPECT_EQ(world().Count("End"), 0);
+}
+
+TEST_F(LinksTest, ShellResultsTwoAndThirtyOneAreReportedWithTheFinalTarget) {
+    Configure({"", "%docs\\guide.doc", "", "", ""}, false);
+    AddTitles();
+    StartAndRest();
+    struct Case {
+        int button;
+        int result;
+        const char* text;  // nullptr: no message
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {1, 2, "Velmora cannot find the specified file:\r\nD:\\menu\\docs\\guide.doc", 16},
+        {1, 31, "You do not appear to have a program able to open the file:\r\nD:\\menu\\docs\\guide.doc", 48},
+        {0, 2, "Velmora cannot find the specified file:\r\n", 16},  // the empty link
+        {1, 0, nullptr, 0},
+        {1, 3, nullptr, 0},
+        {1, 5, nullptr, 0},
+        {1, 32, nullptr, 0},
+        {1, 42, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        world().shellAnswer = [&](const sim::Call&) { return c.result; };
+        const std::size_t from = world().calls.size();
+        ASSERT_TRUE(ClickButton(c.button));
+        auto calls = Outward(from);
+        ASSERT_EQ(calls.size(), c.text ? 3u : 2u);
+        EXPECT_EQ(calls[1].name, "ShellExecuteA");
+        if (c.text) {
+            EXPECT_EQ(calls[2].name, "MsgBox");
+            EXPECT_EQ(calls[2].text[0], c.text);
+            EXPECT_EQ(calls[2].text[1], "Velmora");
+            EXPECT_EQ(calls[2].num[0], c.flags);
+        }
+        EXPECT_EQ(form().KillIt, 0);
+    }
+}
+
+TEST_F(LinksTest, WithExitItSetTheExitSequenceFollowsTheMessage) {
+    for (int result : {2, 42}) {
+        SCOPED_TRACE(result);
+        TearDown();
+        SetUp();
+        Configure({"", "", "\\missing.doc", "", ""}, true);
+        AddTitles();
+        StartAndRest();
+        world().shellAnswer = [&](const sim::Call&) { return result; };
+        bool leavingWhileBoxUp = true;
+        world().msgBoxAnswer = [&](const sim::Call&) {
+            leavingWhileBoxUp = form().KillIt == -1 || world().Count("sndPlaySoundA") > 2;
+            return 1;
+        };
+        const std::size_t from = world().calls.size();
+        ASSERT_TRUE(ClickButton(2));
+
+        std::vector<std::string> names;
+        for (const sim::Call& c : Outward(from)) names.push_back(c.name + " " + c.text[c.name == "ShellExecuteA"]);
+        std::vector<std::string> expected = {"sndPlaySoundA D:\\menu\\button.wav",
+                                             "ShellExecuteA D:\\missing.doc"};
+        if (result == 2) {
+            expected.push_back("MsgBox Velmora cannot find the specified file:\r\nD:\\missing.doc");
+            EXPECT_FALSE(leavingWhileBoxUp);
+        }
+        expected.push_back("sndPlaySoundA D:\\menu\\exit.wav");
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(form().KillIt, -1);
+        EXPECT_EQ(form().Timer1.Interval(), 0);
+        EXPECT_EQ(form().Timer2.Interval(), 30);
+        EXPECT_NE(TicksUntilEnd(), -1);
+        EXPECT_EQ(world().Count("End"), 1);
+    }
+}
+
+TEST_F(LinksTest, BrowseTabOpensTheDriveFolderSilentlyAndAlwaysExits) {
+    struct Case {
+        const char* folder;
+        int result;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"", 2, "D:"},
+        {"docs", 31, "D:docs"},
+        {"\\directory\\directory\\", 42, "D:\\directory\\directory\\"},
+        {"C:\\x", 2, "D:C:\\x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        TearDown();
+        SetUp();
+        Configure({"a", "b", "c", "d", "e"}, false, c.folder);
+        AddTitles();
+        StartAndRest();
+        world().shellAnswer = [&](const sim::Call&) { return c.result; };
+        const std::size_t from = world().calls.size();
+        ASSERT_TRUE(sim::Click(form(), kTabX, kTabY));
+
+        auto calls = Outward(from);
+        ASSERT_EQ(calls.size(), 2u);
+        ExpectShellCall(calls[0], c.target, c.target);
+        EXPECT_EQ(calls[1].name, "sndPlaySoundA");
+        EXPECT_EQ(calls[1].text[0], "D:\\menu\\exit.wav");
+        EXPECT_EQ(form().KillIt, -1);
+        EXPECT_EQ(TicksUntilEnd(), 13);
+        EXPECT_EQ(world().Count("End"), 1);
+    }
+}
+
+}  // namespace
+}  // namespace testing_menu

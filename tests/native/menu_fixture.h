@@ -11,37 +11,13 @@
 #include <vector>
 
 #include "menu/form1.h"
+#include "tests/common/bmp.h"
 #include "toolkit/sim/sim.h"
 
 namespace testing_menu {
 
-// A 24-bit bottom-up BMP of one colour.
-inline std::string Bmp(int w, int h, unsigned rgb = 0x336699) {
-    const int row = (w * 3 + 3) & ~3;
-    const unsigned size = 54 + row * h;
-    std::string b(size, '\0');
-    auto put32 = [&](int at, unsigned v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<unsigned>(w));
-    put32(22, static_cast<unsigned>(h));
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            int at = 54 + y * row + x * 3;
-            b[at] = static_cast<char>(rgb & 0xFF);
-            b[at + 1] = static_cast<char>((rgb >> 8) & 0xFF);
-            b[at + 2] = static_cast<char>((rgb >> 16) & 0xFF);
-        }
-    }
-    return b;
-}
+// A 24-bit BMP of one colour.
+inline std::string Bmp(int w, int h, unsigned rgb = 0x336699) { return testbmp::SolidBmp(w, h, rgb); }
 
 class MenuTest : public ::testing::Test {
 protected:

@@ -102,7 +102,8 @@ std::string AppPath() {
     return path;
 }
 
-bool PrevInstance() {
+namespace {
+bool FindPrevInstance() {
     // One named mutex per program file name: a second copy of the same
     // program sees it exist. The handle stays open for the life of the
     // process and goes with it.
@@ -113,6 +114,13 @@ bool PrevInstance() {
     }
     HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
     return mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+}
+}  // namespace
+
+bool PrevInstance() {
+    // Asked once: a later call must not mistake our own mutex for another's.
+    static const bool found = FindPrevInstance();
+    return found;
 }
 
 namespace {

@@ -1,0 +1,189 @@
+// Forms as real windows: frame styles, placement at whole pixels, showing,
+// and pointer messages reaching the widgets.
+#include <memory>
+
+#include "tests/win32/win32_fixture.h"
+#include "toolkit/form.h"
+#include "toolkit/widget.h"
+
+namespace {
+
+HWND HwndOf(const tk::Form& form) { return static_cast<HWND>(form.Hwnd()); }
+
+tk::FormStyle StyleOf(tk::Frame frame, tk::Rect bounds = tk::Rect{0, 0, 3000, 1500}) {
+    tk::FormStyle style;
+    style.frame = frame;
+    style.caption = "velmora test";
+    style.bounds = bounds;
+    return style;
+}
+
+TEST(Form, FrameStylesAndLifetimeOfTheWindow) {
+    struct Case {
+        tk::Frame frame;
+        DWORD mustHave, mustLack, exMustHave;
+    };
+    const Case cases[] = {
+        {tk::Frame::FixedDialogNoCaption, WS_POPUP | WS_DLGFRAME, WS_BORDER | WS_THICKFRAME,
+         WS_EX_TOOLWINDOW},
+        {tk::Frame::Sizable, WS_CAPTION | WS_THICKFRAME, WS_POPUP, 0},
+    };
+    for (const Case& c : cases) {
+        HWND hwnd;
+        {
+            tk::Form form(StyleOf(c.frame));
+            hwnd = HwndOf(form);
+            ASSERT_TRUE(IsWindow(hwnd));
+            const DWORD style = GetWindowLongA(hwnd, GWL_STYLE);
+            const DWORD ex = GetWindowLongA(hwnd, GWL_EXSTYLE);
+            EXPECT_EQ(style & c.mustHave, c.mustHave) << std::hex << style;
+            EXPECT_EQ(style & c.mustLack, 0u) << std::hex << style;
+            EXPECT_EQ(ex & c.exMustHave, c.exMustHave) << std::hex << ex;
+            if (c.frame == tk::Frame::FixedDialogNoCaption) {
+                EXPECT_NE(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+                EXPECT_EQ(ex & WS_EX_APPWINDOW, 0u);
+            }
+            // Created hidden.
+            EXPECT_FALSE(IsWindowVisible(hwnd));
+            EXPECT_FALSE(form.Visible());
+        }
+        EXPECT_FALSE(IsWindow(hwnd)) << "the window outlives its form";
+    }
+}
+
+TEST(Form, TheWindowStandsAtTheNearestPixelHalfToEven) {
+    const double tx = tk::TwipsPerPixelX(), ty = tk::TwipsPerPixelY();
+    tk::Form form(StyleOf(tk::Frame::FixedDialogNoCaption, tk::Rect{0, 0, 200 * tx, 100 * ty}));
+    form.Show();
+    struct Case {
+        double x, y;  // pixels, as fractions
+        long px, py;
+    };
+    const Case cases[] = {
+        {7.5, 8.5, 8, 8},       {8.5, 7.5, 8, 8},     {9.5, 10.5, 10, 10},
+        {100.25, 40.75, 100, 41}, {100.75, 40.25, 101, 40}, {6.5, 6.5, 6, 6},
+    };
+    for (const Case& c : cases) {
+        form.Move(c.x * tx, c.y * ty);
+        EXPECT_DOUBLE_EQ(form.Left(), c.x * tx);
+        RECT r;
+        ASSERT_TRUE(GetWindowRect(HwndOf(form), &r));
+        EXPECT_EQ(r.left, c.px) << "left at " << c.x << " px";
+        EXPECT_EQ(r.top, c.py) << "top at " << c.y << " px";
+        EXPECT_EQ(r.right - r.left, 200) << "moving keeps the size";
+        EXPECT_EQ(r.bottom - r.top, 100) << "moving keeps the size";
+    }
+    form.SetWidth(150.5 * tx);
+    form.SetHeight(61.5 * ty);
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(HwndOf(form), &r));
+    EXPECT_EQ(r.right - r.left, 150);
+    EXPECT_EQ(r.bottom - r.top, 62);
+}
+
+TEST(Form, ShowAndHideWithoutActivating) {
+    tk::Form form(StyleOf(tk::Frame::FixedDialogNoCaption, tk::Rect{1500, 1500, 3000, 1500}));
+    HWND hwnd = HwndOf(form);
+    form.Show();
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_TRUE(form.Visible());
+    EXPECT_NE(GetActiveWindow(), hwnd);
+    EXPECT_NE(GetForegroundWindow(), hwnd);
+    w32test::PumpFor(30);
+    form.Hide();
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    EXPECT_FALSE(form.Visible());
+    form.Show();
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+}
+
+// A form with one widget. The widget lies where unconverted pixel numbers
+// (read as twips) would miss it, so the pixel-to-twip step is checked too.
+class PointerTest : public ::testing::Test {
+protected:
+    PointerTest()
+        : form_(StyleOf(tk::Frame::FixedDialogNoCaption, tk::Rect{0, 0, 3000, 1500})),
+          widget_(form_, tk::Rect{300, 300, 600, 300}) {
+        widget_.MouseDown = [this] { ++w_.down; };
+        widget_.MouseUp = [this] { ++w_.up; };
+        widget_.MouseMove = [this] { ++w_.move; };
+        widget_.Click = [this] { ++w_.click; };
+        form_.MouseDown = [this] { ++f_.down; };
+        form_.MouseUp = [this] { ++f_.up; };
+        form_.MouseMove = [this] { ++f_.move; };
+        form_.Click = [this] { ++f_.click; };
+        form_.Show();
+    }
+
+    struct Counts {
+        int down = 0, up = 0, move = 0, click = 0;
+        bool operator==(const Counts& o) const {
+            return down == o.down && up == o.up && move == o.move && click == o.click;
+        }
+    };
+    friend std::ostream& operator<<(std::ostream& os, const Counts& c) {
+        return os << "{down " << c.down << ", up " << c.up << ", move " << c.move << ", click "
+                  << c.click << "}";
+    }
+
+    // Client pixels of a point given in twips.
+    static LPARAM At(double x, double y) {
+        return MAKELPARAM(static_cast<int>(x / tk::TwipsPerPixelX()),
+                          static_cast<int>(y / tk::TwipsPerPixelY()));
+    }
+    void Send(UINT msg, LPARAM at) {
+        SendMessageA(HwndOf(form_), msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, at);
+    }
+
+    static constexpr double kInX = 600, kInY = 450;    // the widget's middle
+    static constexpr double kOutX = 1800, kOutY = 450;  // bare background
+
+    tk::Form form_;
+    tk::Image widget_;
+    Counts w_, f_;
+};
+
+TEST_F(PointerTest, PressAndReleaseGoToWhoTookThePress) {
+    struct Case {
+        const char* what;
+        LPARAM down, up;
+        Counts widget, background;
+    };
+    const LPARAM in = At(kInX, kInY), out = At(kOutX, kOutY);
+    const LPARAM leftOfWindow = MAKELPARAM(-20, 30);  // released beyond the window
+    const Case cases[] = {
+        {"widget, released on it", in, in, {1, 1, 0, 1}, {}},
+        {"widget, released on the background", in, out, {1, 1, 0, 0}, {}},
+        {"widget, released beyond the window", in, leftOfWindow, {1, 1, 0, 0}, {}},
+        {"background, released on it", out, out, {}, {1, 1, 0, 1}},
+        {"background, released on the widget", out, in, {}, {1, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w_ = Counts{};
+        f_ = Counts{};
+        Send(WM_LBUTTONDOWN, c.down);
+        EXPECT_EQ(GetCapture(), HwndOf(form_)) << "a drag out of the window must stay ours";
+        Send(WM_LBUTTONUP, c.up);
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(w_, c.widget);
+        EXPECT_EQ(f_, c.background);
+    }
+}
+
+TEST_F(PointerTest, MovesGoUnderThePointerOrToThePress) {
+    Send(WM_MOUSEMOVE, At(kInX, kInY));
+    EXPECT_EQ(w_.move, 1);
+    Send(WM_MOUSEMOVE, At(kOutX, kOutY));
+    EXPECT_EQ(f_.move, 1);
+
+    // While the widget holds the press, moves off it still go to it.
+    Send(WM_LBUTTONDOWN, At(kInX, kInY));
+    Send(WM_MOUSEMOVE, At(kOutX, kOutY));
+    EXPECT_EQ(w_.move, 2);
+    EXPECT_EQ(f_.move, 1);
+    Send(WM_LBUTTONUP, At(kOutX, kOutY));
+    EXPECT_EQ(w_.click, 0);
+}
+
+}  // namespace

@@ -8,11 +8,24 @@
 #include "menu/form1.h"
 #include "tests/win32/win32_fixture.h"
 
+#define PSAPI_VERSION 2  // GetProcessMemoryInfo from kernel32
+#include <psapi.h>
+
 namespace {
 
 using w32test::GdiObjectCount;
 
 constexpr tk::Color kTitleA = 0xC02010, kTitleB = 0x1030D0;
+
+// The process's private memory in bytes.
+std::size_t PrivateBytes() {
+    PROCESS_MEMORY_COUNTERS_EX counters;
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(),
+                              reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
+        return 0;
+    return counters.PrivateUsage;
+}
 
 tk::Color ScreenPixel(HWND hwnd, int x, int y) {
     HDC dc = GetDC(hwnd);
@@ -58,18 +71,26 @@ TEST(TitleSwitches, LeaveGdiObjectsAndPicturesWhereTheyWere) {
 
     const int gdiBefore = GdiObjectCount();
     const long picturesBefore = tk::LivePictures();
+    const std::size_t memoryBefore = PrivateBytes();
     const DWORD start = GetTickCount();
     constexpr int kSwitches = 10000;
     for (int i = 0; i < kSwitches; ++i) switchTo(i);
     const DWORD spent = GetTickCount() - start;
     const int gdiAfter = GdiObjectCount();
     const long picturesAfter = tk::LivePictures();
-    std::printf("[ info     ] %d title switches in %lu ms; GDI objects %d -> %d, pictures %ld -> %ld\n",
+    const std::size_t memoryAfter = PrivateBytes();
+    std::printf("[ info     ] %d title switches in %lu ms; GDI objects %d -> %d, pictures %ld -> %ld,"
+                " private memory %lu -> %lu KiB\n",
                 kSwitches, static_cast<unsigned long>(spent), gdiBefore, gdiAfter,
-                picturesBefore, picturesAfter);
+                picturesBefore, picturesAfter, static_cast<unsigned long>(memoryBefore / 1024),
+                static_cast<unsigned long>(memoryAfter / 1024));
 
     EXPECT_EQ(gdiAfter, gdiBefore);
     EXPECT_EQ(picturesAfter, picturesBefore);
+    // One title is 38 KB of pixels: keeping even one in a hundred would grow
+    // by 3.8 MB; heap noise stays far below the 1 MiB allowed.
+    ASSERT_GT(memoryBefore, 0u);
+    EXPECT_LE(memoryAfter, memoryBefore + 1024 * 1024);
     EXPECT_EQ(form.Image5.Picture()->Pixel(10, 10), kTitleB);
     EXPECT_EQ(ScreenPixel(hwnd, midX, midY), kTitleB);
     switchTo(0);

@@ -1,0 +1,461 @@
+"""End-to-end tests of the menu, dist/brisola.exe, under Wine.
+
+Run:  python3 tests/wine/test_menu.py [DIST_FOLDER] [unittest options]
+The dist folder is DIST_FOLDER, else $VELMORA_DIST, else /work/main/dist.
+Screenshots go to $VELMORA_SHOTS, else tests/wine/out/. See harness.py for
+VELMORA_DISPLAY and VELMORA_KEEP.
+
+Every test starts the menu from a folder mapped as D:\\menu (or the root of
+D: for the refusal), holding the dist files plus a small brisola.ini, an
+enter.wav and a readme.txt written here.
+"""
+
+import os
+import shutil
+import sys
+import time
+import unittest
+import wave
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+if HERE not in sys.path:
+    sys.path.insert(0, HERE)
+
+import harness  # noqa: E402
+
+DIST = os.environ.get("VELMORA_DIST") or "/work/main/dist"
+SHOTS = os.environ.get("VELMORA_SHOTS") or os.path.join(HERE, "out")
+EXE_NAME = "brisola.exe"
+
+# ---------------------------------------------------------------------------
+# Geometry of the menu window, in window-relative pixels (0,0 = the outer
+# top-left corner, which on this screen is also the X window's corner).
+# Adjust here only.
+# ---------------------------------------------------------------------------
+SCREEN_WIDTH = harness.SCREEN_WIDTH
+WIDTH, HEIGHT = 190, 206
+HOME_X = SCREEN_WIDTH - WIDTH           # 834: where the slide-in stops
+# The client area starts after the fixed dialog frame. Measured under Wine 8
+# with a WS_POPUP|WS_DLGFRAME window: ClientToScreen(0,0) - window corner =
+# (3,3), SM_CXDLGFRAME = 3.
+FRAME = 3
+# Buttons in the client area: twips x 240..2685, y 1260 + 360 i, 255 high;
+# 15 twips per pixel. Seen on the screen: faces at window x 19..181,
+# y 87 + 24 i .. 103 + 24 i.
+BUTTON_LEFT, BUTTON_TOP, BUTTON_WIDTH, BUTTON_HEIGHT, BUTTON_PITCH = 16, 84, 163, 17, 24
+# The exit bar picture (9 x 81) in the client area (seen at window x 6..14,
+# y 116..196), and the window-relative point clicked on it.
+EXIT_BAR = (3, 113, 9, 81)
+EXIT_BAR_POINT = (12, 150)
+
+
+def button_point(i):
+    """Window-relative pixel inside button i (0 = first)."""
+    return (FRAME + BUTTON_LEFT + 80, FRAME + BUTTON_TOP + BUTTON_PITCH * i + 8)
+
+
+# ---------------------------------------------------------------------------
+# The menu folder the tests start from
+# ---------------------------------------------------------------------------
+MENU = "D:\\menu"
+BUTTONS = [                      # caption, link (lines 1..10 of brisola.ini)
+    ("Read me", "%readme.txt"),
+    ("Missing", "%nothere.doc"),
+    ("Web site", "http://velmora.example/"),
+    ("Read me again", "%readme.txt"),
+    ("Also missing", "%gone.txt"),
+]
+TEXT_COLOUR = (255, 255, 0)
+BACKGROUND = (0, 96, 160)
+TITLE_COLOUR = (200, 30, 90)     # the main title, one colour all over
+
+
+def ini_text():
+    lines = []
+    for caption, link in BUTTONS:
+        lines += [caption, link]
+    lines += ["", "False", "False", ""]                 # browse folder, flash, exit, reserved
+    lines += [str(v) for v in TEXT_COLOUR + BACKGROUND]
+    return "".join(line + "\r\n" for line in lines) + "\r\n"
+
+
+def solid_bmp(width, height, rgb):
+    """A 24-bit bottom-up BMP of one colour."""
+    row = (width * 3 + 3) & ~3
+    pixels = (bytes((rgb[2], rgb[1], rgb[0])) * width + bytes(row - width * 3)) * height
+    header = b"BM" + (54 + len(pixels)).to_bytes(4, "little") + bytes(4) + (54).to_bytes(4, "little")
+    info = ((40).to_bytes(4, "little") + width.to_bytes(4, "little") + height.to_bytes(4, "little")
+            + (1).to_bytes(2, "little") + (24).to_bytes(2, "little") + bytes(24))
+    return header + info + pixels
+
+
+def make_menu_folder(folder, dist):
+    """Fills folder with the dist files and the test's own menu files."""
+    os.makedirs(folder, exist_ok=True)
+    for name in os.listdir(dist):
+        src = os.path.join(dist, name)
+        if os.path.isfile(src):
+            shutil.copy(src, folder)
+    with open(os.path.join(folder, "brisola.ini"), "w", encoding="cp1252", newline="") as f:
+        f.write(ini_text())
+    w = wave.open(os.path.join(folder, "enter.wav"), "wb")
+    w.setnchannels(1)
+    w.setsampwidth(1)
+    w.setframerate(8000)
+    w.writeframes(bytes([128]) * 800)
+    w.close()
+    with open(os.path.join(folder, "readme.txt"), "w", newline="") as f:
+        f.write("Velmora test document\r\n")
+    # A small main title: the menu stretches it over the whole title area.
+    with open(os.path.join(folder, "titlem.bmp"), "wb") as f:
+        f.write(solid_bmp(8, 4, TITLE_COLOUR))
+
+
+# ---------------------------------------------------------------------------
+# Pixel checks of the arrived window. (what, window-relative point or
+# rectangle, rule); rules:
+#   "varied"          the rectangle shows more than one colour
+#   "background"      exactly the brisola.ini background colour
+#   "not background"  anything but it
+#   "black"           (0, 0, 0)
+#   (r, g, b)         exactly that colour
+# The stored pictures are drawn to fixed rules, so some of their pixels are
+# known exactly: the normal face's tube is #FFF8FF at row 8 (even columns),
+# the exit bar's arrowhead #0000FF from column 2 of rows 34 to 40, the
+# yellow browse-tab picture #FFF800 at its centre.
+# ---------------------------------------------------------------------------
+TITLE = (3, 4, 176, 73)          # client pixels of the title area
+BROWSE_TAB = (3, 84)             # client pixels of the browse tab
+PIXEL_CHECKS = [
+    ("window shows more than one colour", (0, 0, WIDTH, HEIGHT), "varied"),
+    ("dialog frame is drawn", (1, HEIGHT // 2), "not background"),
+    ("gap between buttons 1 and 2 shows the background",
+     (FRAME + BUTTON_LEFT + 80, FRAME + BUTTON_TOP + BUTTON_HEIGHT + 3), "background"),
+    ("button 1 face is drawn", (FRAME + BUTTON_LEFT + 3, FRAME + BUTTON_TOP + 3), "not background"),
+    ("exit bar outline is black", (FRAME + EXIT_BAR[0], FRAME + EXIT_BAR[1] + EXIT_BAR[3] // 2), "black"),
+    ("exit bar arrowhead", (FRAME + EXIT_BAR[0] + 2, FRAME + EXIT_BAR[1] + 37), (0, 0, 255)),
+    ("exit bar arrowhead tip", (FRAME + EXIT_BAR[0] + 5, FRAME + EXIT_BAR[1] + 37), (0, 0, 255)),
+] + [
+    ("button %d face is the normal one (tube row 8)" % i,
+     (FRAME + BUTTON_LEFT + 140, FRAME + BUTTON_TOP + BUTTON_PITCH * i + 8), (0xFF, 0xF8, 0xFF))
+    for i in range(5)
+] + [
+    ("browse tab shows its yellow picture", (FRAME + BROWSE_TAB[0] + 4, FRAME + BROWSE_TAB[1] + 8),
+     (0xFF, 0xF8, 0x00)),
+    ("main title fills the title area, top-left",
+     (FRAME + TITLE[0] + 1, FRAME + TITLE[1] + 1), TITLE_COLOUR),
+    ("main title fills the title area, bottom-right",
+     (FRAME + TITLE[0] + TITLE[2] - 2, FRAME + TITLE[1] + TITLE[3] - 2), TITLE_COLOUR),
+    ("background just below the title",
+     (FRAME + TITLE[0] + 80, FRAME + TITLE[1] + TITLE[3] + 2), "background"),
+]
+
+
+def check_pixels(shot, left, top, checks=PIXEL_CHECKS, background=BACKGROUND):
+    """Applies checks to the window whose outer corner is at (left, top) on
+    screenshot shot; returns the failures as text."""
+    failures = []
+    for what, where, rule in checks:
+        if len(where) == 4:
+            x, y, w, h = where
+            colours = shot.colours(left + x, top + y, w, h)
+            ok = len(colours) > 1 if rule == "varied" else None
+            seen = "%d colour(s): %s" % (len(colours), sorted(colours)[:4])
+        else:
+            x, y = where
+            pixel = shot.pixel(left + x, top + y)
+            if isinstance(rule, tuple):
+                ok = pixel == rule
+            else:
+                ok = {"background": pixel == background,
+                      "not background": pixel != background,
+                      "black": pixel == (0, 0, 0)}.get(rule)
+            seen = "pixel %s" % (pixel,)
+        if ok is None:
+            failures.append("%s: unknown rule %r" % (what, rule))
+        elif not ok:
+            failures.append("%s: %s at %s is %s" % (what, rule, where, seen))
+    return failures
+
+
+# ---------------------------------------------------------------------------
+# Test support
+# ---------------------------------------------------------------------------
+
+def _note(text):
+    """Measured figures, for the reader of the run (never asserted)."""
+    sys.stderr.write("  [%s]\n" % text)
+
+
+class MenuCase(unittest.TestCase):
+    """One Wine session per test class, shared by its tests."""
+
+    dist = None         # None: DIST, read when the class starts
+
+    @classmethod
+    def dist_folder(cls):
+        return cls.dist or DIST
+
+    @classmethod
+    def open_session(cls):
+        missing = harness.missing_tools()
+        if missing:
+            raise unittest.SkipTest("missing host tools: " + ", ".join(missing))
+        exe = os.path.join(cls.dist_folder(), EXE_NAME)
+        if not os.path.isfile(exe):
+            raise unittest.SkipTest("%s not found: build the menu first, or pass the dist "
+                                    "folder as argument / VELMORA_DIST" % exe)
+        cls.session = harness.shared().session(cls.__name__)
+        cls.addClassCleanup(cls.session.close)
+        cls.cd = cls.session.host_dir("cd")       # mapped as D:
+        cls.session.map_drive("d", cls.cd)
+        return cls.session
+
+    @classmethod
+    def start_menu(cls, in_root=False, name="menu"):
+        folder = cls.cd if in_root else os.path.join(cls.cd, "menu")
+        make_menu_folder(folder, cls.dist_folder())
+        exe = ("D:\\" if in_root else MENU + "\\") + EXE_NAME
+        return cls.session.start(exe, cwd=folder, name=name)
+
+    @classmethod
+    def start_menu_home(cls):
+        """Starts the menu and waits until it has slid in and come to rest.
+        Sets cls.menu, cls.win, cls.hwnd."""
+        t0 = time.monotonic()
+        cls.menu = cls.start_menu()
+        cls.win = cls.session.find_window(cls.menu, size=(WIDTH, HEIGHT), timeout=20)
+        cls.win.wait_x(HOME_X, 20)
+        t_home = time.monotonic()
+        cls.win.wait_quiet(0.3, 10)
+        topmost = cls.menu.wait_call("SetWindowPos", 5, where=lambda c: c.ints[1] == -1)
+        cls.hwnd = topmost.args[0].value
+        _note("%s: start to home position %.2f s" % (cls.__name__, t_home - t0))
+
+
+# ---------------------------------------------------------------------------
+# Start: placement, sound, slide-in, first picture; a second instance
+# ---------------------------------------------------------------------------
+
+class StartTests(MenuCase):
+
+    @classmethod
+    def setUpClass(cls):
+        cls.open_session()
+        cls.start_menu_home()
+        cls.shot_path = os.path.join(SHOTS, cls.__name__ + "-home.png")
+        cls.shot = cls.session.screenshot(cls.shot_path)
+
+    def slide_in(self):
+        """x positions from the placement at the screen edge on."""
+        xs = self.win.xs()
+        self.assertIn(SCREEN_WIDTH, xs, "window never stood at x=%d: %s" % (SCREEN_WIDTH, xs))
+        return xs[xs.index(SCREEN_WIDTH):]
+
+    def test_placed_topmost_at_screen_edge(self):
+        placed = [c.ints[1:] for c in self.menu.calls("SetWindowPos") if c.ints[1] == -1]
+        self.assertEqual([(-1, SCREEN_WIDTH, 0, WIDTH, HEIGHT, 0x50)], placed)
+        # Nothing of the window showed before it stood at the edge.
+        events = self.win.history()
+        at_edge = next((i for i, e in enumerate(events) if e.x == SCREEN_WIDTH), None)
+        self.assertIsNotNone(at_edge, "window never stood at x=%d: %s" % (SCREEN_WIDTH, events))
+        self.assertNotIn("MapNotify", [e.kind for e in events[:at_edge]])
+        self.assertTrue(all(e.x is None or e.x >= HOME_X for e in events[at_edge:]), events)
+
+    def test_enter_sound_before_placement(self):
+        sounds = self.menu.calls("sndPlaySoundA")
+        self.assertEqual(1, len(sounds), sounds)
+        self.assertEqual(1, sounds[0].args[1].value)          # SND_ASYNC
+        self.assertEqual([MENU + "\\enter.wav"], self.menu.sounds())
+        topmost = next(c for c in self.menu.calls("SetWindowPos") if c.ints[1] == -1)
+        self.assertLess(sounds[0].line, topmost.line)
+
+    def test_slides_in_halving_the_distance(self):
+        xs = self.slide_in()
+        self.assertEqual(HOME_X, xs[-1], xs)
+        moves = len(xs) - 1
+        self.assertLessEqual(moves, 13, xs)
+        left = [x - HOME_X for x in xs]
+        for before, after in zip(left, left[1:]):
+            # every move halves what is left (to the pixel)
+            self.assertTrue(before / 2 - 1 <= after <= before / 2 + 1, "%s -> %s in %s" % (before, after, xs))
+        self.assertEqual(HOME_X, self.win.x)    # and it stays there
+        steps = [e.t for e in self.win.history() if e.kind == "ConfigureNotify"]
+        gaps = sorted(b - a for a, b in zip(steps, steps[1:]))
+        if gaps:
+            _note("slide-in: %d moves %s, %.0f ms median between X moves"
+                  % (moves, xs, 1000 * gaps[len(gaps) // 2]))
+
+    def test_home_picture(self):
+        left, top = self.win.x, self.win.y
+        self.assertEqual((HOME_X, 0), (left, top))
+        self.assertEqual([], check_pixels(self.shot, left, top), "screenshot: " + self.shot_path)
+
+    def test_second_instance_ends_without_window_or_sound(self):
+        watch = self.session.harness.xwatch
+        mark = watch.mark()
+        t0 = time.monotonic()
+        second = self.session.start(MENU + "\\" + EXE_NAME, cwd=os.path.join(self.cd, "menu"),
+                                    name="second")
+        second.wait(15)
+        _note("second instance ended after %.2f s" % (time.monotonic() - t0))
+        self.assertIsNotNone(second.win_pid, "the second instance never started")
+        self.assertEqual([], second.calls("sndPlaySoundA"))
+        self.assertEqual([], second.calls("SetWindowPos"))
+        mapped = [e for e in watch.history(since=mark, kinds=("MapNotify",)) if e.win != self.win.id]
+        self.assertEqual([], mapped)
+        self.assertTrue(self.menu.running())
+
+
+class DemoDiscTests(MenuCase):
+    """The demo disc as scripts/build makes it (dist/demo): the menu at rest
+    with its real titles, background and colours. Its screenshot is the one
+    docs/ shows."""
+
+    @classmethod
+    def setUpClass(cls):
+        demo = os.path.join(cls.dist_folder(), "demo")
+        if not os.path.isfile(os.path.join(demo, EXE_NAME)):
+            raise unittest.SkipTest("no demo disc in %s: run scripts/build" % demo)
+        cls.open_session()
+        shutil.copytree(demo, os.path.join(cls.cd, "demo"))
+        cls.menu = cls.session.start("D:\\demo\\" + EXE_NAME, cwd=os.path.join(cls.cd, "demo"),
+                                     name="demo")
+        cls.win = cls.session.find_window(cls.menu, size=(WIDTH, HEIGHT), timeout=20)
+        cls.win.wait_x(HOME_X, 20)
+        cls.win.wait_quiet(0.3, 10)
+        cls.shot_path = os.path.join(SHOTS, "demo-home.png")
+        cls.shot = cls.session.screenshot(cls.shot_path)
+
+    def test_rests_with_title_faces_and_exit_bar(self):
+        left, top = self.win.x, self.win.y
+        self.assertEqual((HOME_X, 0), (left, top))
+        checks = [c for c in PIXEL_CHECKS if "title" not in c[0] and "background" not in c[0]]
+        checks.append(("the demo's main title is a picture", (FRAME + TITLE[0], FRAME + TITLE[1],
+                                                               TITLE[2], TITLE[3]), "varied"))
+        self.assertEqual([], check_pixels(self.shot, left, top, checks), "screenshot: " + self.shot_path)
+        self.assertEqual(["D:\\demo\\enter.wav"], self.menu.sounds())
+
+
+# ---------------------------------------------------------------------------
+# Started from the root of a drive
+# ---------------------------------------------------------------------------
+
+class RootFolderTests(MenuCase):
+
+    CAPTION = "Current Directory Sensed as: D:\\"
+    TEXT = ("This Software is not designed to run from the Root Directory\r"
+            "Please place the program and its files in a subdirectory and try again")
+
+    @classmethod
+    def setUpClass(cls):
+        cls.open_session()
+        cls.menu = cls.start_menu(in_root=True)
+
+    def test_refuses_and_ends_after_ok(self):
+        box_call = self.menu.wait_call("MessageBoxA", 20)
+        self.assertEqual((self.TEXT, self.CAPTION, 16),
+                         (box_call.text(1), box_call.text(2), box_call.args[3].value))
+        box = self.session.find_window(self.menu, name=self.CAPTION, timeout=10)
+        self.assertTrue(self.menu.running())
+        t0 = time.monotonic()
+        box.press("Return")
+        self.assertEqual(1, self.menu.wait_call("MessageBoxA", 10, returned=True).retval)  # IDOK
+        self.menu.wait(15)
+        _note("root refusal: ended %.2f s after Return" % (time.monotonic() - t0))
+        self.assertEqual([], self.menu.calls("sndPlaySoundA"))
+        self.assertEqual([], [c for c in self.menu.calls("SetWindowPos") if c.ints[1] == -1])
+
+
+# ---------------------------------------------------------------------------
+# Buttons
+# ---------------------------------------------------------------------------
+
+class ButtonTests(MenuCase):
+
+    @classmethod
+    def setUpClass(cls):
+        cls.open_session()
+        cls.start_menu_home()
+
+    def click_button(self, i):
+        mark = self.menu.trace_mark()
+        self.win.click(*button_point(i))
+        return self.menu.wait_call("ShellExecuteA", 10, after=mark, returned=True)
+
+    def test_links_open_through_the_shell(self):
+        cases = [   # button, file given to the shell, folder given (None: not checked)
+            (0, MENU + "\\readme.txt", MENU + "\\"),
+            (2, "http://velmora.example/", "http://velmora.example/"),  # up to its last "/"
+        ]
+        for button, target, folder in cases:
+            with self.subTest(link=BUTTONS[button][1]):
+                logged = len(self.session.recorder_log())
+                call = self.click_button(button)
+                self.assertEqual((self.hwnd, 0, target, 0, 3),
+                                 (call.args[0].value, call.args[1].value, call.text(2),
+                                  call.args[3].value, call.args[5].value))
+                if folder is not None:
+                    self.assertEqual(folder, call.text(4))
+                self.assertGreater(call.retval, 32)
+                line = self.session.wait_recorder(logged + 1, 10)[logged]
+                self.assertEqual('"%s" "%s"' % (harness.RECORDER_WINDOWS_PATH, target), line["cmdline"])
+                self.assertEqual(MENU.lower(), line["cwd"].rstrip("\\").lower())
+                self.assertEqual(3, line["show"])                  # SW_SHOWMAXIMIZED
+
+    def test_missing_file_is_reported(self):
+        logged = len(self.session.recorder_log())
+        call = self.click_button(1)
+        target = MENU + "\\nothere.doc"
+        self.assertEqual((target, 2), (call.text(2), call.retval))
+        box_call = self.menu.wait_call("MessageBoxA", 10, after=call.line)
+        self.assertEqual(("Velmora cannot find the specified file:\r\n" + target, "Velmora", 16),
+                         (box_call.text(1), box_call.text(2), box_call.args[3].value))
+        box = self.session.find_window(self.menu, name="Velmora", exclude=[self.win], timeout=10)
+        box.press("Return")
+        self.assertEqual(1, self.menu.wait_call("MessageBoxA", 10, returned=True,
+                                                after=call.line).retval)
+        self.assertEqual(logged, len(self.session.recorder_log()))   # nothing was started
+        self.assertTrue(self.menu.running())
+        self.assertEqual(HOME_X, self.win.x)
+
+
+# ---------------------------------------------------------------------------
+# Leaving
+# ---------------------------------------------------------------------------
+
+class ExitTests(MenuCase):
+
+    @classmethod
+    def setUpClass(cls):
+        cls.open_session()
+        cls.start_menu_home()
+
+    def test_exit_bar_slides_out_and_ends(self):
+        mark = self.session.harness.xwatch.mark()
+        t0 = time.monotonic()
+        self.win.click(*EXIT_BAR_POINT)
+        self.menu.wait(15)
+        _note("exit: process ended %.2f s after the click" % (time.monotonic() - t0))
+        xs = [HOME_X]
+        for x in self.win.xs(since=mark):
+            if x != xs[-1]:
+                xs.append(x)
+        self.assertGreaterEqual(len(xs), 3, "window did not slide out: %s" % xs)
+        self.assertEqual(sorted(set(xs)), xs, "not a steady slide to the right: %s" % xs)
+
+
+def tearDownModule():
+    harness.close_shared()
+
+
+def main(argv=None):
+    global DIST
+    argv = list(sys.argv if argv is None else argv)
+    if len(argv) > 1 and not argv[1].startswith("-") and os.path.isdir(argv[1]):
+        DIST = os.path.abspath(argv.pop(1))
+    unittest.main(argv=argv)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,82 @@
+// The simulated file system speaks Windows paths: letter case does not
+// matter, "/" and "\" both separate, and a drive can stand for a host folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "toolkit/app.h"
+#include "toolkit/sim/sim.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::unique_ptr<tk::InputFile> file = tk::OpenInput(path);
+    if (!file) return "<none>";
+    std::string out;
+    char buffer[7];
+    while (std::size_t n = file->Read(buffer, sizeof buffer)) out.append(buffer, n);
+    return out;
+}
+
+class SimFiles : public ::testing::Test {
+protected:
+    void SetUp() override { sim::Reset(); }
+    void TearDown() override { sim::Reset(); }
+};
+
+TEST_F(SimFiles, InMemoryNamesIgnoreCaseAndSeparatorStyle) {
+    sim::World& w = sim::TheWorld();
+    w.AddFolder("D:\\Menu");
+    w.AddFile("D:\\Menu\\Back.BMP", "bytes");
+    EXPECT_EQ(ReadAll("d:\\menu\\back.bmp"), "bytes");
+    EXPECT_EQ(ReadAll("D:/MENU/BACK.BMP"), "bytes");
+    EXPECT_EQ(tk::Dir("D:\\MENU\\back.bmp"), "Back.BMP");  // the name as it was created
+    EXPECT_EQ(tk::Dir("D:\\menu"), "");                    // a folder
+    EXPECT_EQ(tk::Dir("D:\\menu\\none.bmp"), "");
+    EXPECT_EQ(ReadAll("D:\\menu"), "<none>");
+
+    ASSERT_TRUE(tk::WriteFile("D:\\menu\\NEW.txt", "a\r\nb"));
+    EXPECT_EQ(*w.FileBytes("d:\\menu\\new.TXT"), "a\r\nb");
+    EXPECT_FALSE(tk::WriteFile("D:\\menu", "x")) << "a folder cannot be written as a file";
+}
+
+TEST_F(SimFiles, AttributesHideOrLockFiles) {
+    sim::World& w = sim::TheWorld();
+    w.AddFile("C:\\a\\hidden.bmp", "h", sim::kHidden);
+    w.AddFile("C:\\a\\system.bmp", "s", sim::kSystem);
+    w.AddFile("C:\\a\\locked.ini", "l", sim::kUnreadable);
+    EXPECT_EQ(tk::Dir("C:\\a\\hidden.bmp"), "");
+    EXPECT_EQ(tk::Dir("C:\\a\\system.bmp"), "");
+    EXPECT_EQ(ReadAll("C:\\a\\hidden.bmp"), "h") << "hidden files can still be opened";
+    EXPECT_EQ(ReadAll("C:\\a\\locked.ini"), "<none>");
+    EXPECT_EQ(tk::LoadPicture("C:\\a\\locked.ini"), nullptr);
+}
+
+TEST_F(SimFiles, MappedDriveFindsHostFilesWithoutLetterCase) {
+    char tmpl[] = "/tmp/velmora-sim-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string host = tmpl;
+    ASSERT_EQ(system(("mkdir -p " + host + "/Disc/Docs").c_str()), 0);
+    std::ofstream(host + "/Disc/Docs/Guide.txt", std::ios::binary) << "line 1\rline 2\n";
+
+    sim::World& w = sim::TheWorld();
+    w.MapDrive("e:", host);
+    EXPECT_EQ(ReadAll("E:\\disc\\docs\\guide.TXT"), "line 1\rline 2\n");
+    EXPECT_EQ(ReadAll("E:/DISC/DOCS/GUIDE.TXT"), "line 1\rline 2\n");
+    EXPECT_EQ(tk::Dir("e:\\DISC\\docs\\guide.txt"), "Guide.txt");
+    EXPECT_EQ(tk::Dir("E:\\disc\\docs"), "") << "a folder is no ordinary file";
+    EXPECT_EQ(ReadAll("E:\\disc\\nothere.txt"), "<none>");
+    EXPECT_EQ(ReadAll("F:\\disc\\docs\\guide.txt"), "<none>") << "an unmapped drive";
+
+    // In-memory entries take precedence over the host's.
+    w.AddFile("E:\\Disc\\Docs\\guide.txt", "memory");
+    EXPECT_EQ(ReadAll("E:\\disc\\docs\\guide.txt"), "memory");
+
+    ASSERT_EQ(system(("rm -rf " + host).c_str()), 0);
+}
+
+}  // namespace

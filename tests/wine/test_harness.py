@@ -7,6 +7,9 @@ end-to-end tests against probe.c, a small stand-in that makes the menu's
 system calls with the menu's geometry.
 
 Run:  python3 tests/wine/test_harness.py [unittest options]
+scripts/test runs only RelayParsingTests: the probe stands in for the menu's
+calls and geometry, not for its pictures, so the pixel checks of the real
+menu do not hold for it. Run the rest when changing the harness.
 """
 
 import os

@@ -40,7 +40,10 @@ void Form1::Timer2_Timer() {
     } else {
         Label2.SetVisible(true);
         tk::DoEvents();
-        Timer2.SetInterval(0);
+        // An exit begun in that yield has restarted Timer2 for the slide-out;
+        // stopping it now would leave the menu resting for good with the exit
+        // under way. The exit cannot be taken back, so the timer runs on.
+        if (KillIt != -1) Timer2.SetInterval(0);
         ShowMainTitle();
     }
     tk::DoEvents();

@@ -92,32 +92,40 @@ void Form::PointerMove(double x, double y) {
     }
 }
 
-void Form::PointerDown(double x, double y) {
+void Form::PointerDown(double x, double y, bool secondOfDouble) {
+    clickSuppressed_ = secondOfDouble;
     if (Widget* w = HitTest(x, y)) {
         capture_ = Capture::Widget;
         captured_ = w;
-        Fire(w->MouseDown);
+        if (!secondOfDouble) Fire(w->MouseDown);
     } else {
         capture_ = Capture::Background;
         captured_ = nullptr;
-        Fire(MouseDown);
+        if (!secondOfDouble) Fire(MouseDown);
     }
+}
+
+void Form::CancelPointer() {
+    capture_ = Capture::None;
+    captured_ = nullptr;
 }
 
 void Form::PointerUp(double x, double y) {
     Capture capture = capture_;
     Widget* w = captured_;
+    const bool click = !clickSuppressed_;
     capture_ = Capture::None;
     captured_ = nullptr;
+    clickSuppressed_ = false;
     if (capture == Capture::Widget && w) {
         Fire(w->MouseUp);
         // The handler may have hidden or destroyed things; look again.
         auto& list = widgets_;
         bool alive = std::find(list.begin(), list.end(), w) != list.end();
-        if (alive && w->Visible() && w->Contains(x, y)) Fire(w->Click);
+        if (click && alive && w->Visible() && w->Contains(x, y)) Fire(w->Click);
     } else if (capture == Capture::Background) {
         Fire(MouseUp);
-        if (!HitTest(x, y)) Fire(Click);
+        if (click && !HitTest(x, y)) Fire(Click);
     }
 }
 

@@ -78,8 +78,13 @@ public:
     // The topmost visible widget containing the point, or nullptr.
     Widget* HitTest(double x, double y) const;
     void PointerMove(double x, double y);
-    void PointerDown(double x, double y);
+    // secondOfDouble: the second press of a double click. It takes capture
+    // like any press but fires no MouseDown, and its release no Click, so a
+    // double click on a button opens its link once.
+    void PointerDown(double x, double y, bool secondOfDouble = false);
     void PointerUp(double x, double y);
+    // The platform took the pointer away mid-press: no release, no click.
+    void CancelPointer();
     // Asks for a repaint at the next processing of events.
     void Invalidate();
     Native* native() const { return native_.get(); }
@@ -102,6 +107,7 @@ private:
     enum class Capture { None, Background, Widget };
     Capture capture_ = Capture::None;
     Widget* captured_ = nullptr;
+    bool clickSuppressed_ = false;
 
     std::unique_ptr<Native> native_;
 };

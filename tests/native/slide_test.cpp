@@ -221,8 +221,10 @@ TEST_F(SlideTest, ExitClickedTwiceStartsTheSoundAgainAndEndsOnce) {
 }
 
 TEST_F(SlideTest, ExitDuringThePreloadLetsItFinishAndStartTheFlashTimer) {
-    // Clicked in the yield after the title of button 1, and after the last one.
-    for (int loadsBefore : {3, 6}) {
+    // Clicked in the arrival's yield before the preload (the exit must not be
+    // lost when the arriving tick then stops its timer), in the yield after
+    // the title of button 1, and after the last one.
+    for (int loadsBefore : {0, 3, 6}) {
         SCOPED_TRACE(loadsBefore);
         TearDown();
         SetUp();

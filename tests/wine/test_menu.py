@@ -62,7 +62,7 @@ BUTTONS = [                      # caption, link (lines 1..10 of brisola.ini)
     ("Read me", "%readme.txt"),
     ("Missing", "%nothere.doc"),
     ("Web site", "http://velmora.example/"),
-    ("Read me again", "%readme.txt"),
+    ("Long link", "%" + "a" * 5000 + ".txt"),
     ("Also missing", "%gone.txt"),
 ]
 TEXT_COLOUR = (255, 255, 0)
@@ -412,12 +412,33 @@ class ButtonTests(MenuCase):
         self.assertEqual(("Velmora cannot find the specified file:\r\n" + target, "Velmora", 16),
                          (box_call.text(1), box_call.text(2), box_call.args[3].value))
         box = self.session.find_window(self.menu, name="Velmora", exclude=[self.win], timeout=10)
+        # The box belongs to the menu: while it is up, the menu takes no clicks.
+        self.win.click(*button_point(0))
+        time.sleep(0.5)
+        self.assertEqual([call.line], [c.line for c in self.menu.calls("ShellExecuteA")
+                                       if c.line >= call.line])
         box.press("Return")
         self.assertEqual(1, self.menu.wait_call("MessageBoxA", 10, returned=True,
                                                 after=call.line).retval)
         self.assertEqual(logged, len(self.session.recorder_log()))   # nothing was started
         self.assertTrue(self.menu.running())
         self.assertEqual(HOME_X, self.win.x)
+
+    def test_overlong_link_is_reported_not_fatal(self):
+        # The shell cannot open a 5000-character target (and Wine's would
+        # crash on it): the menu reports it as not found and carries on.
+        mark = self.menu.trace_mark()
+        self.win.click(*button_point(3))
+        box_call = self.menu.wait_call("MessageBoxA", 10, after=mark)
+        expected = "Velmora cannot find the specified file:\r\n" + MENU + "\\" + "a" * 5000 + ".txt"
+        shown = box_call.text(1)
+        self.assertTrue(box_call.args[1].cut, "the relay shows long texts cut short")
+        self.assertTrue(expected.startswith(shown), shown)
+        self.assertGreater(len(shown), 100)
+        box = self.session.find_window(self.menu, name="Velmora", exclude=[self.win], timeout=10)
+        box.press("Return")
+        self.menu.wait_call("MessageBoxA", 10, returned=True, after=mark)
+        self.assertTrue(self.menu.running())
 
 
 # ---------------------------------------------------------------------------

@@ -58,8 +58,9 @@ struct Picture::Native {
 namespace {
 std::atomic<long> livePictures{0};
 // The largest picture accepted: a guard against files that claim absurd
-// dimensions (a 16384 x 16384 picture would already take 1 GiB).
-constexpr long long kMaxPixels = 64ll * 1024 * 1024;
+// dimensions. 16 M pixels (4096 x 4096, 64 MB as 32-bit pixels) is far
+// beyond any title or background, and two of them still fit a 32-bit process.
+constexpr long long kMaxPixels = 16ll * 1024 * 1024;
 }  // namespace
 
 Picture::Picture(int width, int height, std::unique_ptr<Native> native)

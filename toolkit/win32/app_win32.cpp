@@ -58,7 +58,15 @@ void Timer::SetInterval(int ms) {
 
 // ---- the event loop ----
 
+namespace {
+// Message boxes belong to the main window: it is disabled while one is up
+// (so no other click runs underneath a box), and an owned box stands above
+// an always-on-top owner.
+HWND mainWindow = nullptr;
+}  // namespace
+
 int Run(Form& mainForm) {
+    mainWindow = static_cast<HWND>(mainForm.Hwnd());
     mainForm.Load();
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -145,7 +153,8 @@ double Rnd() {
 }
 
 int MsgBox(const std::string& text, unsigned flags, const std::string& title) {
-    return MessageBoxA(nullptr, text.c_str(), title.c_str(), flags);
+    HWND owner = mainWindow && IsWindow(mainWindow) ? mainWindow : nullptr;
+    return MessageBoxA(owner, text.c_str(), title.c_str(), flags);
 }
 
 // ---- the screen ----
@@ -241,8 +250,18 @@ int sndPlaySoundA(const std::string& path, unsigned flags) {
     return ::sndPlaySoundA(path.c_str(), flags);
 }
 
+// Wine's shell overflows a buffer on the stack, and takes the program down,
+// for a target or folder of about a thousand characters. Nothing that long
+// can be opened anyway (paths end at 260 characters, web addresses at about
+// 2000), so such a request is answered as the shell answers a file it
+// cannot find.
+constexpr std::size_t kLongestShellText = 900;
+constexpr int kFileNotFound = 2;
+
 int ShellExecuteA(tk::WindowHandle hwnd, const char* verb, const std::string& file,
                   const char* params, const std::string& directory, int show) {
+    if (file.size() > kLongestShellText || directory.size() > kLongestShellText)
+        return kFileNotFound;
     HINSTANCE result = ::ShellExecuteA(static_cast<HWND>(hwnd), verb, file.c_str(), params,
                                        directory.c_str(), show);
     return static_cast<int>(reinterpret_cast<INT_PTR>(result));

@@ -67,7 +67,7 @@ namespace {
 // The largest picture accepted, as in the simulation: a file that claims
 // absurd dimensions would otherwise have the loader reserve gigabytes (a
 // short file with a huge header still "loads", padded out).
-constexpr long long kMaxPixels = 64ll * 1024 * 1024;
+constexpr long long kMaxPixels = 16ll * 1024 * 1024;
 
 // Reads just enough of the file to see that it is a BMP of sane size.
 bool PlausibleBmp(const std::string& path) {
@@ -218,6 +218,8 @@ void Paint(Form& form, HDC dc, const RECT& client) {
     DeleteDC(buffer);
 }
 
+bool releasing = false;
+
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Form* form = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (!form) return DefWindowProcA(hwnd, msg, wp, lp);
@@ -239,12 +241,20 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             form->PointerMove(x, y);
             return 0;
         case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
             SetCapture(hwnd);
-            form->PointerDown(x, y);
+            form->PointerDown(x, y, msg == WM_LBUTTONDBLCLK);
             return 0;
         case WM_LBUTTONUP:
-            if (GetCapture() == hwnd) ReleaseCapture();
+            if (GetCapture() == hwnd) {
+                releasing = true;  // our own release is no loss of the pointer
+                ReleaseCapture();
+                releasing = false;
+            }
             form->PointerUp(x, y);
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (!releasing && reinterpret_cast<HWND>(lp) != hwnd) form->CancelPointer();
             return 0;
         case WM_CLOSE:
             End();
@@ -258,6 +268,7 @@ void RegisterFormClass() {
     if (done) return;
     WNDCLASSA wc;
     ZeroMemory(&wc, sizeof wc);
+    wc.style = CS_DBLCLKS;  // a double click is one click and a second press
     wc.lpfnWndProc = WndProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);

@@ -3,6 +3,7 @@
 // timers (SetTimer without a window), dispatched by whichever message loop
 // runs: Run()'s own or a DoEvents() inside a handler.
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 

@@ -26,10 +26,6 @@ tk::Color ColorOf(int r, int g, int b) {
     return tk::MakeColor(Component(r), Component(g), Component(b));
 }
 
-int Pixels(double twips, double twipsPerPixel) {
-    return static_cast<int>(tk::RoundHalfEven(twips / twipsPerPixel));
-}
-
 }  // namespace
 
 void Form1::Load() {
@@ -99,9 +95,8 @@ void Form1::Load() {
     // 18.-21. Just beyond the right edge of the screen, always on top.
     SetTop(0);
     SetLeft(tk::ScreenWidth());
-    winapi::SetWindowPos(Hwnd(), winapi::HWND_TOPMOST, Pixels(Left(), tk::TwipsPerPixelX()),
-                         Pixels(Top(), tk::TwipsPerPixelY()), Pixels(Width(), tk::TwipsPerPixelX()),
-                         Pixels(Height(), tk::TwipsPerPixelY()),
+    winapi::SetWindowPos(Hwnd(), winapi::HWND_TOPMOST, tk::PixelsX(Left()), tk::PixelsY(Top()),
+                         tk::PixelsX(Width()), tk::PixelsY(Height()),
                          winapi::SWP_NOACTIVATE | winapi::SWP_SHOWWINDOW);
     Show();
 

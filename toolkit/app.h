@@ -79,6 +79,9 @@ double ScreenWidth();      // twips
 double ScreenHeight();     // twips
 double TwipsPerPixelX();
 double TwipsPerPixelY();
+// Twips as whole screen pixels on the axis's own factor, half to even.
+int PixelsX(double twips);
+int PixelsY(double twips);
 
 // Files. Paths are Windows paths; names are compared without letter case.
 //

@@ -64,16 +64,6 @@ Widget* Form::HitTest(double x, double y) const {
     return nullptr;
 }
 
-namespace {
-void Fire(const std::function<void()>& handler) {
-    if (handler) {
-        // A copy: the handler may replace itself while it runs.
-        std::function<void()> copy = handler;
-        copy();
-    }
-}
-}  // namespace
-
 void Form::PointerMove(double x, double y) {
     switch (capture_) {
         case Capture::Widget:

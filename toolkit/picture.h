@@ -39,6 +39,12 @@ private:
 
 using PictureRef = std::shared_ptr<Picture>;
 
+// The largest picture LoadPicture accepts. A file claiming more is refused
+// before it is decoded: 16 M pixels (4096 x 4096, 64 MB as 32-bit pixels) is
+// far beyond any title or background, and two such pictures still fit a
+// 32-bit process.
+constexpr long long kMaxPicturePixels = 16ll * 1024 * 1024;
+
 // Loads a BMP file. Returns nullptr on any failure: a missing file, a folder,
 // an empty, truncated or foreign file, or dimensions too large to hold. Never
 // throws, never shows anything.

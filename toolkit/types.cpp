@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "toolkit/app.h"
+
 namespace tk {
 
 long RoundHalfEven(double v) {
@@ -12,5 +14,8 @@ long RoundHalfEven(double v) {
     if (diff < 0.5) return base;
     return (base % 2 == 0) ? base : base + 1;
 }
+
+int PixelsX(double twips) { return static_cast<int>(RoundHalfEven(twips / TwipsPerPixelX())); }
+int PixelsY(double twips) { return static_cast<int>(RoundHalfEven(twips / TwipsPerPixelY())); }
 
 }  // namespace tk

@@ -5,6 +5,13 @@
 
 namespace tk {
 
+void Fire(const std::function<void()>& handler) {
+    if (handler) {
+        std::function<void()> copy = handler;
+        copy();
+    }
+}
+
 Widget::Widget(Form& form, Rect rect, bool visible) : form_(form), rect_(rect), visible_(visible) {
     form_.Register(this);
 }

@@ -27,6 +27,10 @@ struct PointerHandlers {
     std::function<void()> Click;
 };
 
+// Runs a handler if one is set. It runs a copy, so a handler may replace or
+// clear itself (or its timer's) while it runs.
+void Fire(const std::function<void()>& handler);
+
 class Widget : public PointerHandlers {
 public:
     Widget(Form& form, Rect rect, bool visible);

@@ -28,22 +28,24 @@ std::vector<tk::Timer::Native*>& Timers() {
 
 long nextOrder = 0;
 
+// Due first; timers due together in the order they were made.
+bool Earlier(const tk::Timer::Native* a, const tk::Timer::Native* b) {
+    return a->due != b->due ? a->due < b->due : a->order < b->order;
+}
+
 // The earliest running timer due at or before the time given, or nullptr.
 tk::Timer::Native* NextDue(long until) {
     tk::Timer::Native* best = nullptr;
     for (tk::Timer::Native* t : Timers()) {
         if (!t->running || t->due > until) continue;
-        if (!best || t->due < best->due || (t->due == best->due && t->order < best->order)) best = t;
+        if (!best || Earlier(t, best)) best = t;
     }
     return best;
 }
 
 void Fire(tk::Timer::Native* t) {
     t->due = TheWorld().now + t->owner->Interval();
-    if (t->owner->Tick) {
-        std::function<void()> tick = t->owner->Tick;
-        tick();
-    }
+    tk::Fire(t->owner->Tick);
 }
 
 unsigned long long rngState = 1;
@@ -71,9 +73,7 @@ void FireDueTimers() {
     for (tk::Timer::Native* t : Timers()) {
         if (t->running && t->due <= TheWorld().now) due.push_back(t);
     }
-    std::sort(due.begin(), due.end(), [](auto* a, auto* b) {
-        return a->due != b->due ? a->due < b->due : a->order < b->order;
-    });
+    std::sort(due.begin(), due.end(), Earlier);
     for (tk::Timer::Native* t : due) {
         auto& all = Timers();
         if (std::find(all.begin(), all.end(), t) == all.end()) continue;  // destroyed

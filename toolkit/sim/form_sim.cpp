@@ -57,10 +57,6 @@ struct Picture::Native {
 
 namespace {
 std::atomic<long> livePictures{0};
-// The largest picture accepted: a guard against files that claim absurd
-// dimensions. 16 M pixels (4096 x 4096, 64 MB as 32-bit pixels) is far
-// beyond any title or background, and two of them still fit a 32-bit process.
-constexpr long long kMaxPixels = 16ll * 1024 * 1024;
 }  // namespace
 
 Picture::Picture(int width, int height, std::unique_ptr<Native> native)
@@ -90,7 +86,7 @@ PictureRef LoadPicture(const std::string& path) {
         int len = static_cast<int>(e->bytes.size());
         int w = 0, h = 0, comp = 0;
         if (stbi_info_from_memory(data, len, &w, &h, &comp) && w > 0 && h > 0 &&
-            static_cast<long long>(w) * h <= kMaxPixels) {
+            static_cast<long long>(w) * h <= kMaxPicturePixels) {
             stbi_uc* rgb = stbi_load_from_memory(data, len, &w, &h, &comp, 3);
             if (rgb) {
                 Bitmap bitmap(w, h);
@@ -114,11 +110,8 @@ PictureRef LoadPicture(const std::string& path) {
 namespace sim {
 
 Placement WindowOf(const tk::Form& form) {
-    const World& w = TheWorld();
-    return Placement{tk::RoundHalfEven(form.Left() / w.twipsPerPixelX),
-                     tk::RoundHalfEven(form.Top() / w.twipsPerPixelY),
-                     tk::RoundHalfEven(form.Width() / w.twipsPerPixelX),
-                     tk::RoundHalfEven(form.Height() / w.twipsPerPixelY), form.Visible()};
+    return Placement{tk::PixelsX(form.Left()), tk::PixelsY(form.Top()), tk::PixelsX(form.Width()),
+                     tk::PixelsY(form.Height()), form.Visible()};
 }
 
 const std::vector<double>& LeftsOf(const tk::Form& form) { return form.native()->lefts; }

@@ -33,9 +33,7 @@ std::map<UINT_PTR, Timer*>& TimerMap() {
 void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
     auto it = TimerMap().find(id);
     if (it == TimerMap().end()) return;
-    // A copy: the tick may reset the handler or stop the timer.
-    std::function<void()> tick = it->second->Tick;
-    if (tick) tick();
+    Fire(it->second->Tick);
 }
 
 }  // namespace

@@ -64,10 +64,6 @@ Color Picture::Pixel(int x, int y) const {
 }
 
 namespace {
-// The largest picture accepted, as in the simulation: a file that claims
-// absurd dimensions would otherwise have the loader reserve gigabytes (a
-// short file with a huge header still "loads", padded out).
-constexpr long long kMaxPixels = 16ll * 1024 * 1024;
 
 // Reads just enough of the file to see that it is a BMP of sane size.
 bool PlausibleBmp(const std::string& path) {
@@ -92,7 +88,7 @@ bool PlausibleBmp(const std::string& path) {
         h = s32(22);
     }
     if (h < 0) h = -h;
-    return w > 0 && h > 0 && w * h <= kMaxPixels;
+    return w > 0 && h > 0 && w * h <= kMaxPicturePixels;
 }
 }  // namespace
 
@@ -129,9 +125,6 @@ struct Form::Native {
 namespace {
 
 const char kClassName[] = "VelmoraForm";
-
-int PixelsX(double twips) { return static_cast<int>(RoundHalfEven(twips / TwipsPerPixelX())); }
-int PixelsY(double twips) { return static_cast<int>(RoundHalfEven(twips / TwipsPerPixelY())); }
 
 RECT PixelRect(const Rect& r) {
     RECT out;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/app.h"
+#include "toolkit/files.h"
 
 namespace config {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/app.h"
+#include "toolkit/files.h"
 
 namespace config {
 

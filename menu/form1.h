@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/app.h"
+#include "toolkit/timer.h"
 #include "toolkit/form.h"
 #include "toolkit/widget.h"
 

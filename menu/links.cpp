@@ -3,6 +3,9 @@
 #include "menu/links.h"
 
 #include "menu/form1.h"
+#include "toolkit/msgbox.h"
+#include "toolkit/program.h"
+#include "toolkit/winapi.h"
 
 namespace menu {
 

@@ -6,6 +6,9 @@
 // at the nearest pixel), so every move brings the window strictly nearer its
 // goal and a slide always ends: a 2850-twip slide takes twelve moves.
 #include "menu/form1.h"
+#include "toolkit/events.h"
+#include "toolkit/screen.h"
+#include "toolkit/winapi.h"
 
 namespace menu {
 

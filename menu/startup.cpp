@@ -8,7 +8,15 @@
 
 #include "config/menu_config.h"
 #include "menu/form1.h"
+#include "toolkit/events.h"
+#include "toolkit/files.h"
+#include "toolkit/msgbox.h"
+#include "toolkit/picture.h"
+#include "toolkit/program.h"
+#include "toolkit/random.h"
+#include "toolkit/screen.h"
 #include "toolkit/types.h"
+#include "toolkit/winapi.h"
 
 namespace menu {
 namespace {

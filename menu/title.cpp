@@ -5,6 +5,9 @@
 // reference. The title cache key (Image5's Tag) only spares a re-read while
 // the pointer stays over one element.
 #include "menu/form1.h"
+#include "toolkit/events.h"
+#include "toolkit/picture.h"
+#include "toolkit/winapi.h"
 
 namespace menu {
 

@@ -22,8 +22,6 @@
 
 namespace tk {
 
-using WindowHandle = void*;
-
 enum class Frame {
     FixedDialogNoCaption,  // thin fixed frame, no title bar, no task-bar entry
     Sizable,               // ordinary captioned, sizable window

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "toolkit/app.h"
+#include "toolkit/screen.h"
 
 namespace tk {
 

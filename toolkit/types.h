@@ -11,6 +11,9 @@ namespace tk {
 // wants (COLORREF on Windows is 0x00BBGGRR).
 using Color = std::uint32_t;
 
+// The platform window handle (an HWND on Windows).
+using WindowHandle = void*;
+
 constexpr Color MakeColor(int r, int g, int b) {
     return (static_cast<Color>(r & 0xFF) << 16) | (static_cast<Color>(g & 0xFF) << 8) |
            static_cast<Color>(b & 0xFF);

@@ -1,6 +1,6 @@
 #include "toolkit/widget.h"
 
-#include "toolkit/app.h"
+#include "toolkit/screen.h"
 #include "toolkit/form.h"
 
 namespace tk {

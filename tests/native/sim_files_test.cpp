@@ -8,7 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "toolkit/app.h"
+#include "toolkit/files.h"
+#include "toolkit/picture.h"
 #include "toolkit/sim/sim.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "tests/win32/win32_fixture.h"
+#include "toolkit/program.h"
+#include "toolkit/timer.h"
 
 namespace {
 

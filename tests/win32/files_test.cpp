@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/win32/win32_fixture.h"
+#include "toolkit/files.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tests/win32/win32_fixture.h"
+#include "toolkit/screen.h"
 #include "toolkit/form.h"
 #include "toolkit/widget.h"
 

@@ -7,6 +7,8 @@
 
 #include "menu/form1.h"
 #include "tests/win32/win32_fixture.h"
+#include "toolkit/picture.h"
+#include "toolkit/screen.h"
 
 #define PSAPI_VERSION 2  // GetProcessMemoryInfo from kernel32
 #include <psapi.h>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/common/bmp.h"
-#include "toolkit/app.h"
+#include "toolkit/events.h"
 #include "toolkit/types.h"
 
 // After our headers: its macros would rewrite names declared there.

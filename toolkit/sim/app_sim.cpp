@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "toolkit/app.h"
+#include "toolkit/events.h"
+#include "toolkit/files.h"
+#include "toolkit/msgbox.h"
+#include "toolkit/program.h"
+#include "toolkit/random.h"
+#include "toolkit/screen.h"
+#include "toolkit/timer.h"
+#include "toolkit/widget.h"
+#include "toolkit/winapi.h"
 #include "toolkit/sim/sim.h"
 #include "toolkit/sim/sim_internal.h"
 
@@ -47,8 +55,6 @@ void Fire(tk::Timer::Native* t) {
     t->due = TheWorld().now + t->owner->Interval();
     tk::Fire(t->owner->Tick);
 }
-
-unsigned long long rngState = 1;
 
 }  // namespace
 
@@ -185,19 +191,9 @@ void End() {
 std::string AppPath() { return sim::TheWorld().appPath; }
 bool PrevInstance() { return sim::TheWorld().prevInstance; }
 
-void Randomize() {
+unsigned long long ClockSeed() {
     sim::Record("Randomize", {}, {});
-    sim::rngState = 0x9E3779B97F4A7C15ull ^ static_cast<unsigned long long>(sim::TheWorld().now);
-}
-
-double Rnd() {
-    // xorshift64*: repeatable for a given seed, which is what tests want.
-    unsigned long long x = sim::rngState ? sim::rngState : 1;
-    x ^= x >> 12;
-    x ^= x << 25;
-    x ^= x >> 27;
-    sim::rngState = x;
-    return static_cast<double>((x * 2685821657736338717ull) >> 11) / 9007199254740992.0;
+    return static_cast<unsigned long long>(sim::TheWorld().now);
 }
 
 int MsgBox(const std::string& text, unsigned flags, const std::string& title) {

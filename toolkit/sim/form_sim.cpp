@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "toolkit/app.h"
+#include "toolkit/screen.h"
 #include "toolkit/form.h"
 #include "toolkit/picture.h"
 #include "toolkit/sim/sim.h"

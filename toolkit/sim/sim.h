@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/app.h"
 #include "toolkit/form.h"
 
 namespace sim {

@@ -7,7 +7,16 @@
 #include <cstring>
 #include <map>
 
-#include "toolkit/app.h"
+#include "toolkit/events.h"
+#include "toolkit/files.h"
+#include "toolkit/form.h"
+#include "toolkit/msgbox.h"
+#include "toolkit/program.h"
+#include "toolkit/random.h"
+#include "toolkit/screen.h"
+#include "toolkit/timer.h"
+#include "toolkit/widget.h"
+#include "toolkit/winapi.h"
 #include "toolkit/win32/win32_internal.h"
 
 // After our headers: its macros would rewrite names declared there.
@@ -130,25 +139,11 @@ bool PrevInstance() {
     return found;
 }
 
-namespace {
-unsigned long long rngState = 88172645463325252ull;
-}
-
-void Randomize() {
+unsigned long long ClockSeed() {
     FILETIME ft;
     GetSystemTimeAsFileTime(&ft);
-    rngState = ((static_cast<unsigned long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime) ^
-               (static_cast<unsigned long long>(GetTickCount()) << 17) ^ 0x9E3779B97F4A7C15ull;
-    if (!rngState) rngState = 1;
-}
-
-double Rnd() {
-    unsigned long long x = rngState;
-    x ^= x >> 12;
-    x ^= x << 25;
-    x ^= x >> 27;
-    rngState = x;
-    return static_cast<double>((x * 2685821657736338717ull) >> 11) / 9007199254740992.0;
+    return ((static_cast<unsigned long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime) ^
+           (static_cast<unsigned long long>(GetTickCount()) << 17);
 }
 
 int MsgBox(const std::string& text, unsigned flags, const std::string& title) {

@@ -7,7 +7,8 @@
 #include <map>
 #include <utility>
 
-#include "toolkit/app.h"
+#include "toolkit/events.h"
+#include "toolkit/screen.h"
 #include "toolkit/form.h"
 #include "toolkit/picture.h"
 #include "toolkit/win32/win32_internal.h"

@@ -1,7 +1,7 @@
 // Win32 back end: the entry point of a windowed program. Linked into each program itself (not the toolkit library) so that
 // console test runners, which bring their own main(), never pull it in.
 
-#include "toolkit/app.h"
+#include "toolkit/events.h"
 
 // After our headers: its macros would rewrite names declared there.
 #include <windows.h>

@@ -41,7 +41,9 @@ PictureRef Wrap(HBITMAP bitmap) {
     std::unique_ptr<Picture::Native> native(new Picture::Native);
     native->bitmap = bitmap;
     int height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
-    return std::make_shared<Picture>(info.bmWidth, height, std::move(native));
+    // Not make_shared: its control block asks the C++ library for type
+    // information, which links the library's exception machinery.
+    return PictureRef(new Picture(info.bmWidth, height, std::move(native)));
 }
 }  // namespace
 

@@ -1,15 +1,41 @@
 // Linked into the shipped programs, which are built without exceptions: the
 // few places where the C++ library would throw (out of memory, a length
-// beyond max_size) end the process instead. Without this the library's
-// exception machinery and its messages would more than double the size of a
-// program that never throws.
+// beyond max_size) end the process instead, and so does running out of memory
+// in operator new. The library's own operator new throws std::bad_alloc, and
+// its throw helpers build exception objects; either would link the whole
+// exception machinery and stack unwinder into a program that never throws.
+// scripts/build refuses a shipped program in which that machinery appears.
 #include <windows.h>
 
+#include <cstdlib>
 #include <exception>
+#include <new>
 
 namespace {
 [[noreturn]] void Fail() { ExitProcess(3); }
+
+void* Allocate(std::size_t size) {
+    // A zero-byte request still gets an object of its own.
+    void* p = std::malloc(size ? size : 1);
+    if (!p) Fail();
+    return p;
+}
 }  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace std {
 void __throw_bad_alloc() { Fail(); }

@@ -1,0 +1,39 @@
+// velmora-check: looks through a disc folder the way the menu will see it
+// on the disc, and names every mistake before the disc is made.
+//
+// The folder is either the menu's own folder (the one that holds
+// brisola.exe and brisola.ini; a disc made from it holds it as its one
+// subfolder) or a disc's top folder with the menu in one of its subfolders.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace check {
+
+enum class Severity { kNote, kWarning, kError };
+
+struct Finding {
+    Severity severity;
+    std::string where;  // the file (and line) it is about
+    std::string text;   // what is wrong and how to mend it
+};
+
+struct Report {
+    std::vector<Finding> findings;
+    bool HasErrors() const;
+};
+
+// The size of a 700 MB CD-R (80 minutes): 360 000 sectors of 2048 bytes.
+constexpr unsigned long long kCdBytes = 360000ull * 2048;
+
+// The title area: 2640 x 1095 twips, at 15 twips a pixel.
+constexpr int kTitleWidth = 176;
+constexpr int kTitleHeight = 73;
+
+Report CheckDisc(const std::string& folder);
+
+// One line: "error: WHERE: TEXT".
+std::string FormatFinding(const Finding& finding);
+
+}  // namespace check

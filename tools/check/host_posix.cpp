@@ -1,0 +1,129 @@
+// Host file access on Linux and other POSIX systems. Names are bytes, taken
+// as UTF-8.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tools/check/host_files.h"
+#include "tools/check/text.h"
+
+namespace check {
+
+bool ListFolder(const std::string& folder, std::vector<HostEntry>& entries) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return false;
+    while (dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        HostEntry entry;
+        entry.name = name;
+        if (stat(Join(folder, name).c_str(), &st) == 0) {
+            entry.folder = S_ISDIR(st.st_mode);
+            entry.size = entry.folder ? 0 : static_cast<std::uint64_t>(st.st_size);
+        }
+        entries.push_back(entry);
+    }
+    closedir(dir);
+    return true;
+}
+
+ReadResult ReadWhole(const std::string& path, std::uint64_t limit, std::string& bytes) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return ReadResult::kMissing;
+    if (S_ISDIR(st.st_mode)) return ReadResult::kFolder;
+    if (static_cast<std::uint64_t>(st.st_size) > limit) return ReadResult::kTooLarge;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return ReadResult::kUnreadable;
+    bytes.clear();
+    char buffer[65536];
+    std::size_t n;
+    bool ok = true;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        bytes.append(buffer, n);
+        if (bytes.size() > limit) break;
+    }
+    ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) return ReadResult::kUnreadable;
+    return bytes.size() > limit ? ReadResult::kTooLarge : ReadResult::kOk;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsDriveRoot(const std::string& folder) {
+    struct stat here, up;
+    if (stat(folder.c_str(), &here) != 0 || stat(Join(folder, "..").c_str(), &up) != 0) return false;
+    // The top of the tree, or a mount point: a different device above.
+    return here.st_dev != up.st_dev || here.st_ino == up.st_ino;
+}
+
+std::string FullPath(const std::string& path) {
+    char* full = realpath(path.c_str(), nullptr);
+    if (!full) return path;
+    std::string out = full;
+    std::free(full);
+    return out;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string LastName(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    const std::size_t cut = p.find_last_of('/');
+    return cut == std::string::npos ? p : p.substr(cut + 1);
+}
+
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; 0 where the code page has no character.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+}  // namespace
+
+void PrepareOutput() {}
+
+std::string AnsiToUtf8(const std::string& ansi) {
+    std::string out;
+    for (char ch : ansi) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        char32_t c = b;
+        if (b >= 0x80 && b < 0xA0) c = kHigh[b - 0x80] ? kHigh[b - 0x80] : 0xFFFD;
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string Utf8ToAnsi(const std::string& utf8, bool& exact) {
+    std::vector<char32_t> code;
+    exact = DecodeUtf8(utf8, code);
+    std::string out;
+    for (char32_t c : code) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        int found = -1;
+        for (int i = 0; i < 32; ++i) {
+            if (kHigh[i] != 0 && kHigh[i] == c) found = i;
+        }
+        if (found < 0) exact = false;
+        out += found < 0 ? '?' : static_cast<char>(0x80 + found);
+    }
+    return out;
+}
+
+}  // namespace check

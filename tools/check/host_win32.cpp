@@ -1,0 +1,128 @@
+// Host file access on Windows, through the wide-character file routines so
+// that every name on the disc is seen as it is, whatever the ANSI code page.
+#include <windows.h>
+
+#include "tools/check/host_files.h"
+
+namespace check {
+
+namespace {
+
+std::wstring Wide(const std::string& text, UINT codePage) {
+    if (text.empty()) return std::wstring();
+    const int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(n > 0 ? n : 0, L'\0');
+    if (n > 0) MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
+    return out;
+}
+
+std::string Narrow(const std::wstring& text, UINT codePage, bool* exact) {
+    if (text.empty()) return std::string();
+    BOOL lost = FALSE;
+    BOOL* lostArg = codePage == CP_UTF8 ? nullptr : &lost;
+    const int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                      nullptr, lostArg);
+    std::string out(n > 0 ? n : 0, '\0');
+    if (n > 0)
+        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr,
+                            lostArg);
+    if (exact) *exact = !lost;
+    return out;
+}
+
+std::wstring WidePath(const std::string& path) { return Wide(path, CP_UTF8); }
+
+}  // namespace
+
+bool ListFolder(const std::string& folder, std::vector<HostEntry>& entries) {
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(WidePath(Join(folder, "*")).c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        HostEntry entry;
+        entry.name = Narrow(name, CP_UTF8, nullptr);
+        entry.folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry.size = entry.folder ? 0
+                                  : (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        entries.push_back(entry);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return true;
+}
+
+ReadResult ReadWhole(const std::string& path, std::uint64_t limit, std::string& bytes) {
+    const DWORD attrs = GetFileAttributesW(WidePath(path).c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) return ReadResult::kMissing;
+    if (attrs & FILE_ATTRIBUTE_DIRECTORY) return ReadResult::kFolder;
+    HANDLE h = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return ReadResult::kUnreadable;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(h, &size)) {
+        CloseHandle(h);
+        return ReadResult::kUnreadable;
+    }
+    if (static_cast<std::uint64_t>(size.QuadPart) > limit) {
+        CloseHandle(h);
+        return ReadResult::kTooLarge;
+    }
+    bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(bytes.size() - done > (1u << 20) ? (1u << 20) : bytes.size() - done);
+        ok = ReadFile(h, &bytes[done], want, &got, nullptr) && got > 0;
+        done += got;
+    }
+    CloseHandle(h);
+    return ok ? ReadResult::kOk : ReadResult::kUnreadable;
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attrs = GetFileAttributesW(WidePath(path).c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsDriveRoot(const std::string& folder) {
+    wchar_t full[MAX_PATH * 4];
+    const DWORD n = GetFullPathNameW(WidePath(folder).c_str(), MAX_PATH * 4, full, nullptr);
+    if (n == 0 || n >= MAX_PATH * 4) return false;
+    std::wstring path(full, n);
+    while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    return (path.size() <= 3 && path.size() >= 2 && path[1] == L':');
+}
+
+std::string FullPath(const std::string& path) {
+    wchar_t full[MAX_PATH * 4];
+    const DWORD n = GetFullPathNameW(WidePath(path).c_str(), MAX_PATH * 4, full, nullptr);
+    if (n == 0 || n >= MAX_PATH * 4) return path;
+    std::wstring out(full, n);
+    while (out.size() > 3 && (out.back() == L'\\' || out.back() == L'/')) out.pop_back();
+    return Narrow(out, CP_UTF8, nullptr);
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    const char last = folder.back();
+    return (last == '\\' || last == '/') ? folder + name : folder + "\\" + name;
+}
+
+std::string LastName(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && (p.back() == '\\' || p.back() == '/')) p.pop_back();
+    const std::size_t cut = p.find_last_of("\\/:");
+    return cut == std::string::npos ? p : p.substr(cut + 1);
+}
+
+void PrepareOutput() { SetConsoleOutputCP(CP_UTF8); }
+
+std::string AnsiToUtf8(const std::string& ansi) { return Narrow(Wide(ansi, CP_ACP), CP_UTF8, nullptr); }
+
+std::string Utf8ToAnsi(const std::string& utf8, bool& exact) {
+    return Narrow(Wide(utf8, CP_UTF8), CP_ACP, &exact);
+}
+
+}  // namespace check

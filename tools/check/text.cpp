@@ -1,0 +1,85 @@
+#include "tools/check/text.h"
+
+namespace check {
+
+bool DecodeUtf8(const std::string& text, std::vector<char32_t>& out) {
+    static const char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    bool valid = true;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        bool ok = extra >= 0 && i + extra < text.size();
+        char32_t c = 0;
+        if (ok) {
+            c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+            for (int k = 1; ok && k <= extra; ++k) {
+                const unsigned char t = static_cast<unsigned char>(text[i + k]);
+                ok = (t & 0xC0) == 0x80;
+                c = (c << 6) | (t & 0x3F);
+            }
+            // Overlong forms, surrogates and values past U+10FFFF are not text.
+            ok = ok && c >= kLeast[extra] && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+        }
+        if (!ok) {
+            valid = false;
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += extra + 1;
+    }
+    return valid;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::size_t Utf16Length(const std::string& utf8) {
+    std::vector<char32_t> code;
+    DecodeUtf8(utf8, code);
+    std::size_t n = 0;
+    for (char32_t c : code) n += c >= 0x10000 ? 2 : 1;
+    return n;
+}
+
+namespace {
+
+char32_t Fold(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // Latin-1 capitals
+    if (c == 0x152 || c == 0x160 || c == 0x17D) return c + 1;  // the Windows-1252 capitals
+    if (c == 0x178) return 0xFF;
+    return c;
+}
+
+}  // namespace
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+    std::vector<char32_t> x, y;
+    DecodeUtf8(a, x);
+    DecodeUtf8(b, y);
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (Fold(x[i]) != Fold(y[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace check

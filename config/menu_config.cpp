@@ -5,73 +5,83 @@
 
 namespace config {
 
+const std::array<LineSpec, kLines> kLayout = {{
+    {LineKind::Caption, 0}, {LineKind::Link, 0},
+    {LineKind::Caption, 1}, {LineKind::Link, 1},
+    {LineKind::Caption, 2}, {LineKind::Link, 2},
+    {LineKind::Caption, 3}, {LineKind::Link, 3},
+    {LineKind::Caption, 4}, {LineKind::Link, 4},
+    {LineKind::BrowseFolder, 0},
+    {LineKind::Flash, 0},
+    {LineKind::Exit, 0},
+    {LineKind::Reserved, 0},
+    {LineKind::Colour, 0}, {LineKind::Colour, 1}, {LineKind::Colour, 2},
+    {LineKind::Colour, 3}, {LineKind::Colour, 4}, {LineKind::Colour, 5},
+}};
+
 namespace {
 
-// Line numbers of the layout (1-based, as authors count them).
-constexpr int kBrowseLine = 11;
-constexpr int kFlashLine = 12;
-constexpr int kExitLine = 13;
-constexpr int kReservedLine = 14;
-constexpr int kFirstColourLine = 15;
-
-// The colour components filled by lines 15 to 20, in line order.
-constexpr std::int16_t MenuConfig::*kColours[kLines - kFirstColourLine + 1] = {
+constexpr std::int16_t MenuConfig::*kColours[] = {
     &MenuConfig::redIn,   &MenuConfig::greenIn,   &MenuConfig::blueIn,
     &MenuConfig::backRed, &MenuConfig::backGreen, &MenuConfig::backBlue,
 };
 
+constexpr char kLineEnd[] = "\r\n";
+
 }  // namespace
+
+std::int16_t& Colour(MenuConfig& config, int component) { return config.*kColours[component]; }
+std::int16_t Colour(const MenuConfig& config, int component) {
+    return config.*kColours[component];
+}
+
+bool StoreLine(const LineSpec& line, const std::string& text, MenuConfig& config) {
+    switch (line.kind) {
+        case LineKind::Caption: config.captions[line.index] = text; return true;
+        case LineKind::Link: config.links[line.index] = text; return true;
+        case LineKind::BrowseFolder: config.browseFolder = text; return true;
+        case LineKind::Flash: return ParseFlag(text, config.flashIt);
+        case LineKind::Exit: return ParseFlag(text, config.exitIt);
+        case LineKind::Reserved: return true;
+        case LineKind::Colour: return ParseNumber(text, Colour(config, line.index));
+    }
+    return false;
+}
+
+std::string FormatLine(const LineSpec& line, const MenuConfig& config) {
+    switch (line.kind) {
+        case LineKind::Caption: return config.captions[line.index];
+        case LineKind::Link: return config.links[line.index];
+        case LineKind::BrowseFolder: return config.browseFolder;
+        case LineKind::Flash: return FormatFlag(config.flashIt);
+        case LineKind::Exit: return FormatFlag(config.exitIt);
+        case LineKind::Reserved: return std::string();
+        case LineKind::Colour: return FormatNumber(Colour(config, line.index));
+    }
+    return std::string();
+}
 
 void ReadMenuConfig(tk::InputFile* file, MenuConfig& config) {
     LineReader reader(file);
     std::string buffer;
-    for (int lineNumber = 1; lineNumber <= kLines; ++lineNumber) {
-        // A failed read is not an error here: the buffer keeps the previous
-        // line's text, which is what a short or missing file must give.
+    for (const LineSpec& line : kLayout) {
+        // Neither a failed read nor a value that does not convert is an
+        // error here: the buffer keeps the previous line's text, which is
+        // what a short or missing file must give, and the field keeps its
+        // value.
         reader.ReadLine(buffer);
-
-        if (lineNumber < kBrowseLine) {
-            const int button = (lineNumber - 1) / 2;
-            if (lineNumber % 2 == 1)
-                config.captions[button] = buffer;
-            else
-                config.links[button] = buffer;
-        } else if (lineNumber == kBrowseLine) {
-            config.browseFolder = buffer;
-        } else if (lineNumber == kFlashLine) {
-            ParseFlag(buffer, config.flashIt);
-        } else if (lineNumber == kExitLine) {
-            ParseFlag(buffer, config.exitIt);
-        } else if (lineNumber == kReservedLine) {
-            // Read so that the lines after it keep their places; not stored.
-        } else if (lineNumber >= kFirstColourLine) {
-            ParseNumber(buffer, config.*kColours[lineNumber - kFirstColourLine]);
-        }
+        StoreLine(line, buffer, config);
     }
     // The file is closed by whoever opened it; nothing here holds it.
 }
 
 std::string FormatMenuConfig(const MenuConfig& config) {
-    static const char kEnd[] = "\r\n";
     std::string out;
-    for (int b = 0; b < kButtons; ++b) {
-        out += config.captions[b];
-        out += kEnd;
-        out += config.links[b];
-        out += kEnd;
+    for (const LineSpec& line : kLayout) {
+        out += FormatLine(line, config);
+        out += kLineEnd;
     }
-    out += config.browseFolder;
-    out += kEnd;
-    out += FormatFlag(config.flashIt);
-    out += kEnd;
-    out += FormatFlag(config.exitIt);
-    out += kEnd;
-    out += kEnd;  // line 14, reserved
-    for (auto colour : kColours) {
-        out += FormatNumber(config.*colour);
-        out += kEnd;
-    }
-    out += kEnd;  // the empty line 21 that ends every file the editor writes
+    out += kLineEnd;  // the empty line 21 that ends every file the editor writes
     return out;
 }
 

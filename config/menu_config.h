@@ -34,6 +34,37 @@ struct MenuConfig {
     std::int16_t backRed = 0, backGreen = 0, backBlue = 0;  // window background
 };
 
+// The layout, the one description of the twenty lines: kLayout[i] tells
+// what line i + 1 holds. The menu's reader, the editor's loader and the
+// writer all walk this table.
+enum class LineKind {
+    Caption,       // index: the button, 0 to 4
+    Link,          // index: the button
+    BrowseFolder,
+    Flash,
+    Exit,
+    Reserved,
+    Colour,        // index: 0..2 text red, green, blue; 3..5 background
+};
+struct LineSpec {
+    LineKind kind;
+    int index;
+};
+extern const std::array<LineSpec, kLines> kLayout;
+
+// Colour component i (0..5, in file order) of config.
+std::int16_t& Colour(MenuConfig& config, int component);
+std::int16_t Colour(const MenuConfig& config, int component);
+
+// Stores one line's text into its field of config. Text lines always take
+// it; the reserved line takes nothing. A flag or number line that does not
+// convert leaves its field as it was and returns false.
+bool StoreLine(const LineSpec& line, const std::string& text, MenuConfig& config);
+
+// One line as the editor writes it, without its line end: texts as they
+// stand, "True"/"False", the reserved line empty, numbers in plain decimal.
+std::string FormatLine(const LineSpec& line, const MenuConfig& config);
+
 // The menu's reader. Reads lines 1 to 20 from file (nullptr when it could
 // not be opened) into config, one line after another into one buffer: a read
 // that fails (no file, or no lines left) leaves the buffer as it was, so every

@@ -19,7 +19,18 @@ public:
 };
 // Opens a file for reading; nullptr when it cannot be opened.
 std::unique_ptr<InputFile> OpenInput(const std::string& path);
-// Creates or empties the file and writes data; false when any of it failed.
-bool WriteFile(const std::string& path, const std::string& data);
+
+// Puts data in the file at path, in place of any file of that name, without
+// ever losing the old file: the data goes to a new file in the same folder,
+// is flushed to the disk and closed, and only then takes the old file's
+// place in one step. On any failure the new file is removed and the old one
+// is left exactly as it was.
+struct SaveResult {
+    bool ok = false;
+    // On failure, the system's own description of it, as one sentence
+    // without its closing full stop ("Access is denied").
+    std::string failure;
+};
+SaveResult SaveFile(const std::string& path, const std::string& data);
 
 }  // namespace tk

@@ -120,6 +120,38 @@ TEST(MenuConfigLayout, WriterAndReaderAgreeOnEveryLine) {
     EXPECT_TRUE(SameConfig(ReadBytes(file), Sample()));
 }
 
+// Storing one line at a time, as the editor's loader does: it stops at the
+// first line whose value does not convert, so the result must say so, and
+// leave the field as it was.
+TEST(MenuConfigLayout, StoreLineTellsWhatDidNotConvert) {
+    struct Case {
+        int line;
+        const char* text;
+        bool stored;
+    };
+    const Case cases[] = {
+        {1, "", true},        {2, " x ", true},   {11, "", true},   {12, "True", true},
+        {12, "", false},      {13, "maybe", false}, {14, "junk", true}, {15, "-5", true},
+        {17, "70000", false}, {20, "1.5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + " \"" + c.text + "\"");
+        MenuConfig config = Sample();
+        const config::LineSpec& spec = config::kLayout[c.line - 1];
+        EXPECT_EQ(config::StoreLine(spec, c.text, config), c.stored);
+        // The line reads back as what was stored, or as the sample's value.
+        const std::string expected =
+            c.line == 14 ? "" : c.stored ? c.text : kSampleLines[c.line - 1];
+        EXPECT_EQ(config::FormatLine(spec, config), expected);
+        // No other line changed.
+        for (int other = 1; other <= config::kLines; ++other) {
+            if (other != c.line)
+                EXPECT_EQ(config::FormatLine(config::kLayout[other - 1], config),
+                          kSampleLines[other - 1]) << "line " << other;
+        }
+    }
+}
+
 TEST(MenuConfigLayout, RoundTripsThroughTheFile) {
     MenuConfig extremes;
     extremes.captions = {" ", "\t", "a b", "x", "y"};

@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "toolkit/files.h"
 #include "toolkit/picture.h"
@@ -40,9 +42,9 @@ TEST_F(SimFiles, InMemoryNamesIgnoreCaseAndSeparatorStyle) {
     EXPECT_EQ(tk::Dir("D:\\menu\\none.bmp"), "");
     EXPECT_EQ(ReadAll("D:\\menu"), "<none>");
 
-    ASSERT_TRUE(tk::WriteFile("D:\\menu\\NEW.txt", "a\r\nb"));
+    ASSERT_TRUE(tk::SaveFile("D:\\menu\\NEW.txt", "a\r\nb").ok);
     EXPECT_EQ(*w.FileBytes("d:\\menu\\new.TXT"), "a\r\nb");
-    EXPECT_FALSE(tk::WriteFile("D:\\menu", "x")) << "a folder cannot be written as a file";
+    EXPECT_FALSE(tk::SaveFile("D:\\menu", "x").ok) << "a folder cannot be written as a file";
 }
 
 TEST_F(SimFiles, AttributesHideOrLockFiles) {
@@ -78,6 +80,49 @@ TEST_F(SimFiles, MappedDriveFindsHostFilesWithoutLetterCase) {
     EXPECT_EQ(ReadAll("E:\\disc\\docs\\guide.txt"), "memory");
 
     ASSERT_EQ(system(("rm -rf " + host).c_str()), 0);
+}
+
+// Saving replaces the file through a temporary one beside it; each way a real
+// disk refuses leaves the old bytes and nothing else behind, and says why.
+TEST_F(SimFiles, SaveReplacesWholeOrNotAtAll) {
+    const std::string path = "D:\\menu\\brisola.ini";
+    const std::string old = "old\r\n", data = std::string(100, 'n');
+    struct Case {
+        const char* name;
+        std::function<void(sim::World&)> arrange;
+        std::string path;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"replaced", [](sim::World&) {}, path, ""},
+        {"read-only file", [&](sim::World& w) { w.AddFile(path, old, sim::kReadOnly); }, path,
+         "Access is denied"},
+        {"read-only folder", [](sim::World& w) { w.AddFolder("D:\\menu", sim::kReadOnly); },
+         path, "Access is denied"},
+        {"read-only medium", [](sim::World& w) { w.writeProtected = {"d:"}; }, path,
+         "The media is write protected"},
+        {"unreachable folder", [](sim::World&) {}, "D:\\gone\\brisola.ini",
+         "The system cannot find the path specified"},
+        {"full disk", [&](sim::World& w) { w.diskFree = 60; }, path,
+         "There is not enough space on the disk"},
+        {"locked by another program", [&](sim::World& w) { w.AddFile(path, old, sim::kLocked); }, path,
+         "The process cannot access the file because it is being used by another process"},
+        {"path too long", [](sim::World&) {}, "D:\\menu\\" + std::string(240, 'x') + "\\brisola.ini",
+         "The filename or extension is too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Reset();
+        sim::World& w = sim::TheWorld();
+        w.AddFile(path, old);
+        c.arrange(w);
+        const tk::SaveResult r = tk::SaveFile(c.path, data);
+        EXPECT_EQ(r.failure, c.failure);
+        EXPECT_EQ(r.ok, *c.failure == '\0');
+        EXPECT_EQ(*w.FileBytes(path), r.ok ? data : old);
+        EXPECT_EQ(w.FilesIn("D:\\menu"), std::vector<std::string>{"brisola.ini"})
+            << "no temporary file is left";
+    }
 }
 
 }  // namespace

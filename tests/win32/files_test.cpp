@@ -1,7 +1,9 @@
-// Files on the Win32 back end: byte-exact writing and reading, and Dir()'s
-// choice of ordinary files.
+// Files on the Win32 back end: byte-exact saving and reading, saving that
+// never loses the old file, and Dir()'s choice of ordinary files.
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/win32/win32_fixture.h"
 #include "toolkit/files.h"
@@ -18,33 +20,33 @@ std::string ReadAll(tk::InputFile& in) {
     return out;
 }
 
-TEST(Files, WriteThenReadGivesTheSameBytes) {
+TEST(Files, SaveThenReadGivesTheSameBytes) {
     TempDir dir;
     ASSERT_TRUE(dir.ok());
     const std::string path = dir / "data.ini";
     const std::string data("a\r\nb\nc\rd\0e\x1a\xff\r\n\n\0", 17);
-    ASSERT_TRUE(tk::WriteFile(path, std::string(1000, 'x')));
-    ASSERT_TRUE(tk::WriteFile(path, data));  // empties what was there
+    ASSERT_TRUE(tk::SaveFile(path, std::string(1000, 'x')).ok);
+    ASSERT_TRUE(tk::SaveFile(path, data).ok);  // takes the place of what was there
     std::unique_ptr<tk::InputFile> in = tk::OpenInput(path);
     ASSERT_TRUE(in);
     EXPECT_EQ(ReadAll(*in), data);
     char c;
     EXPECT_EQ(in->Read(&c, 1), 0u) << "at the end";
 
-    in.reset();  // the writer shares the file with nobody
-    ASSERT_TRUE(tk::WriteFile(path, ""));
+    in.reset();  // an open file cannot be replaced
+    ASSERT_TRUE(tk::SaveFile(path, "").ok);
     in = tk::OpenInput(path);
     ASSERT_TRUE(in);
     EXPECT_EQ(in->Read(&c, 1), 0u);
 }
 
-TEST(Files, WhatCannotBeOpenedOrWritten) {
+TEST(Files, WhatCannotBeOpenedOrSaved) {
     TempDir dir;
     ASSERT_TRUE(dir.ok());
     EXPECT_EQ(tk::OpenInput(dir / "missing.ini"), nullptr);
     EXPECT_EQ(tk::OpenInput(dir.path()), nullptr) << "a folder";
-    EXPECT_FALSE(tk::WriteFile(dir / "no-such-folder\\x.ini", "x"));
-    EXPECT_FALSE(tk::WriteFile(dir.path(), "x")) << "a folder";
+    EXPECT_FALSE(tk::SaveFile(dir / "no-such-folder\\x.ini", "x").ok);
+    EXPECT_FALSE(tk::SaveFile(dir.path(), "x").ok) << "a folder";
 }
 
 TEST(Files, DirNamesOnlyOrdinaryFiles) {

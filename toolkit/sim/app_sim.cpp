@@ -236,20 +236,10 @@ private:
 std::unique_ptr<InputFile> OpenInput(const std::string& path) {
     sim::World::Entry scratch;
     sim::World::Entry* e = sim::FindEntry(sim::TheWorld(), path, scratch);
-    bool ok = e && !e->folder && !(e->attrs & sim::kUnreadable);
+    bool ok = e && !e->folder && !(e->attrs & (sim::kUnreadable | sim::kLocked));
     sim::Record("OpenInput", {path}, {ok ? 1.0 : 0.0});
     if (!ok) return nullptr;
     return std::unique_ptr<InputFile>(new MemoryInput(e->bytes));
-}
-
-bool WriteFile(const std::string& path, const std::string& data) {
-    sim::World& w = sim::TheWorld();
-    sim::World::Entry scratch;
-    sim::World::Entry* e = sim::FindEntry(w, path, scratch);
-    bool ok = !(e && (e->folder || (e->attrs & sim::kUnreadable)));
-    sim::Record("WriteFile", {path, data}, {ok ? 1.0 : 0.0});
-    if (ok) w.AddFile(path, data);
-    return ok;
 }
 
 }  // namespace tk

@@ -33,9 +33,11 @@ struct Call {
 // File attributes as Windows knows them.
 enum Attr : unsigned {
     kNormal = 0,
+    kReadOnly = 1,         // a file that cannot be replaced; a folder no file can be made in
     kHidden = 2,
     kSystem = 4,
     kUnreadable = 0x1000,  // exists, but opening it fails (locked, no rights)
+    kLocked = 0x2000,      // open in another program that shares it with nobody
 };
 
 struct World {
@@ -63,8 +65,10 @@ struct World {
 
     // The file system.
     void AddFile(const std::string& path, std::string bytes, unsigned attrs = kNormal);
-    void AddFolder(const std::string& path);
+    void AddFolder(const std::string& path, unsigned attrs = kNormal);
     void Remove(const std::string& path);
+    // The names of the entries directly in a folder, as created, sorted.
+    std::vector<std::string> FilesIn(const std::string& folder) const;
     // Maps a drive ("D:") to a host folder; in-memory entries take precedence.
     void MapDrive(const std::string& drive, const std::string& hostFolder);
     // The bytes of an in-memory file, or nullptr.
@@ -82,6 +86,12 @@ struct World {
     };
     std::map<std::string, Entry> files;               // key: upper-case full path
     std::map<std::string, std::string> driveMap;      // key: upper-case "D:"
+
+    // Saving files (tk::SaveFile). A file can be saved only into a folder
+    // that exists: a drive root, a folder entry, or a folder that some entry
+    // lies in.
+    long long diskFree = -1;                  // bytes left for new data; -1 no limit
+    std::vector<std::string> writeProtected;  // drives ("E:") on read-only media
 };
 
 // The one world; Reset() puts it back to the defaults above and stops every

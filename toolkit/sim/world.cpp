@@ -108,9 +108,10 @@ void World::AddFile(const std::string& path, std::string bytes, unsigned attrs) 
     files[NormalPath(path)] = std::move(e);
 }
 
-void World::AddFolder(const std::string& path) {
+void World::AddFolder(const std::string& path, unsigned attrs) {
     Entry e;
     e.folder = true;
+    e.attrs = attrs;
     e.name = BaseName(path);
     files[NormalPath(path)] = std::move(e);
 }
@@ -125,6 +126,19 @@ const std::string* World::FileBytes(const std::string& path) const {
     auto it = files.find(NormalPath(path));
     if (it == files.end() || it->second.folder) return nullptr;
     return &it->second.bytes;
+}
+
+std::vector<std::string> World::FilesIn(const std::string& folder) const {
+    std::string prefix = NormalPath(folder);
+    if (prefix.back() != '\\') prefix += '\\';
+    std::vector<std::string> out;
+    for (const auto& kv : files) {
+        if (kv.first.size() > prefix.size() && kv.first.compare(0, prefix.size(), prefix) == 0 &&
+            kv.first.find('\\', prefix.size()) == std::string::npos)
+            out.push_back(kv.second.name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 std::vector<Call> World::CallsNamed(const std::string& name) const {

@@ -221,21 +221,6 @@ std::unique_ptr<InputFile> OpenInput(const std::string& path) {
     return std::unique_ptr<InputFile>(new HandleInput(h));
 }
 
-bool WriteFile(const std::string& path, const std::string& data) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < data.size()) {
-        DWORD wrote = 0;
-        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1 << 20));
-        ok = ::WriteFile(h, data.data() + done, chunk, &wrote, nullptr) && wrote == chunk;
-        done += wrote;
-    }
-    return CloseHandle(h) && ok;
-}
-
 }  // namespace tk
 
 namespace winapi {

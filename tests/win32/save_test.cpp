@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/win32/win32_fixture.h"
+#include "toolkit/files.h"
 
 namespace {
 

@@ -1,0 +1,78 @@
+"""The write path under Wine: the editor's saving of brisola.ini (the text
+built from the settings and saved through the toolkit's safe replace:
+temporary file, write, flush, close, move over the old file), against the
+plainest flushed write of the same bytes (CreateFileA, WriteFile,
+FlushFileBuffers, CloseHandle), both looped inside a program of their own
+(bench/write_safe.cpp, bench/write_bare.cpp) so that no process start is
+timed. The two programs take turns, round after round, on the same folder of
+the same disk. Figures only: nothing here passes or fails.
+
+Run through scripts/bench:  scripts/bench write [--reps N]
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+
+GOAL = 1.5  # the safe replace may cost at most this many plain flushed writes
+
+
+def wine_path(host):
+    return "Z:" + os.path.abspath(host).replace("/", "\\")
+
+
+def run(exe, args, env):
+    out = subprocess.run(["wine", exe] + args, env=env, check=True, capture_output=True,
+                         text=True).stdout
+    return [float(line) for line in out.split()]
+
+
+def figures(name, times):
+    return "%-44s min %8.1f  median %8.1f  max %8.1f us  (%d)" % (
+        name, min(times), statistics.median(times), max(times), len(times))
+
+
+def main(argv=None):
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("--build", required=True, help="build folder holding bench/*.exe")
+    p.add_argument("--prefix", required=True, help="Wine prefix")
+    p.add_argument("--work", required=True, help="host folder to write in")
+    p.add_argument("--reps", type=int, default=200, help="writes per program")
+    p.add_argument("--rounds", type=int, default=5, help="turns each program takes")
+    a = p.parse_args(argv)
+
+    env = dict(os.environ, WINEPREFIX=os.path.abspath(a.prefix), WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+    safe = os.path.join(a.build, "bench", "write_safe.exe")
+    bare = os.path.join(a.build, "bench", "write_bare.exe")
+    shutil.rmtree(a.work, ignore_errors=True)
+    os.makedirs(a.work)
+    folder = wine_path(a.work)
+    per_round = max(1, a.reps // a.rounds)
+
+    safe_times, bare_times = [], []
+    for _ in range(a.rounds):
+        # The first write of each turn finds a cold file; it is left out.
+        safe_times += run(safe, [folder, str(per_round + 1)], env)[1:]
+        bare_times += run(bare, [folder + "\\brisola.ini", folder + "\\plain.ini",
+                                 str(per_round + 1)], env)[1:]
+    size = os.path.getsize(os.path.join(a.work, "brisola.ini"))
+    leftovers = sorted(set(os.listdir(a.work)) - {"brisola.ini", "plain.ini"})
+    shutil.rmtree(a.work, ignore_errors=True)
+
+    print("== write: saving brisola.ini (%d bytes), %d rounds" % (size, a.rounds))
+    print(figures("safe replace (editor's save)", safe_times))
+    print(figures("plain flushed write (baseline)", bare_times))
+    ratio = statistics.median(safe_times) / statistics.median(bare_times)
+    print("ratio of medians %.2f (goal <= %.1f): %s" % (ratio, GOAL,
+          "met" if ratio <= GOAL else "NOT met"))
+    if leftovers:
+        print("files left behind: %s" % ", ".join(leftovers))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -4,14 +4,15 @@
 
 namespace menu {
 
-Launch ButtonLaunch(const std::string& link, const std::string& programFolder) {
+Launch ButtonLaunch(const std::string& link, const std::string& programFolder,
+                    tk::LeadByteTest isLead) {
     Launch out;
     out.target = link;
     if (!out.target.empty() && out.target[0] == '%') {
         const std::string rest = programFolder.size() > 2 ? programFolder.substr(2) : std::string();
         out.target = rest + "\\" + out.target.substr(1);
     }
-    const std::size_t cut = out.target.find_last_of("\\/");
+    const std::size_t cut = tk::LastCharOf(out.target, "\\/", isLead);
     if (cut != std::string::npos) out.workingFolder = out.target.substr(0, cut + 1);
     if (!out.target.empty() && out.target[0] == '\\') {
         const std::string drive = programFolder.substr(0, 2);
@@ -23,6 +24,26 @@ Launch ButtonLaunch(const std::string& link, const std::string& programFolder) {
 
 std::string BrowseTarget(const std::string& driveLoc, const std::string& browseFolder) {
     return driveLoc.substr(0, 2) + browseFolder;
+}
+
+bool IsAddress(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && ((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z') ||
+                               (i > 0 && ((text[i] >= '0' && text[i] <= '9') || text[i] == '+' ||
+                                          text[i] == '-' || text[i] == '.'))))
+        ++i;
+    // One letter and a colon is a drive.
+    return i >= 2 && i < text.size() && text[i] == ':';
+}
+
+bool ShellTakes(const std::string& target, const std::string& workingFolder, bool wineShell) {
+    if (wineShell) return target.size() <= kLongestForWine && workingFolder.size() <= kLongestForWine;
+    std::size_t limit = kLongestPath;
+    if (IsAddress(target))
+        limit = kLongestAddress;
+    else if (target.compare(0, 4, "\\\\?\\") == 0)
+        limit = kLongestLongPath;
+    return target.size() <= limit && workingFolder.size() <= limit;
 }
 
 }  // namespace menu

@@ -3,18 +3,31 @@
 #include "menu/links.h"
 
 #include "menu/form1.h"
+#include "toolkit/codepage.h"
 #include "toolkit/msgbox.h"
 #include "toolkit/program.h"
 #include "toolkit/winapi.h"
 
 namespace menu {
 
+namespace {
+
+constexpr int kFileNotFound = 2;
+
+// The shell's answer, or file-not-found for a request the shell must not be
+// handed (see ShellTakes).
+int Open(tk::WindowHandle hwnd, const std::string& target, const std::string& folder) {
+    if (!ShellTakes(target, folder, tk::RunsOnWine())) return kFileNotFound;
+    return winapi::ShellExecuteA(hwnd, nullptr, target, nullptr, folder, winapi::SW_SHOWMAXIMIZED);
+}
+
+}  // namespace
+
 void Form1::Label1_Click(int index) {
     winapi::sndPlaySoundA(DriveLoc + "button.wav", winapi::SND_ASYNC);
-    const Launch launch = ButtonLaunch(Label1[index]->Tag, tk::AppPath());
-    const int result = winapi::ShellExecuteA(Hwnd(), nullptr, launch.target, nullptr,
-                                             launch.workingFolder, winapi::SW_SHOWMAXIMIZED);
-    if (result == 2) {
+    const Launch launch = ButtonLaunch(Label1[index]->Tag, tk::AppPath(), tk::IsLeadByte);
+    const int result = Open(Hwnd(), launch.target, launch.workingFolder);
+    if (result == kFileNotFound) {
         tk::MsgBox("Velmora cannot find the specified file:\r\n" + launch.target, tk::kMsgCritical,
                    "Velmora");
     } else if (result == 31) {
@@ -26,7 +39,7 @@ void Form1::Label1_Click(int index) {
 
 void Form1::Image2_Click(int /*index*/) {
     const std::string target = BrowseTarget(DriveLoc, Image2[0]->Tag);
-    winapi::ShellExecuteA(Hwnd(), nullptr, target, nullptr, target, winapi::SW_SHOWMAXIMIZED);
+    Open(Hwnd(), target, target);  // whatever the answer, the menu leaves
     ExitSequence();
 }
 

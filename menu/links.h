@@ -4,7 +4,10 @@
 // checked, completed or resolved beyond them.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "toolkit/codepage.h"
 
 namespace menu {
 
@@ -18,13 +21,35 @@ struct Launch {
 // - a leading "%" stands for the program folder without its drive: the rest
 //   of the link follows it after a "\";
 // - the working folder is the target up to and including its last "\" or
-//   "/", or empty when it has neither;
+//   "/", or empty when it has neither; the target is read character by
+//   character in the ANSI code page that isLead describes, so the second
+//   byte of a two-byte character is never taken for a separator;
 // - a target that then begins with "\" gets the program folder's first two
 //   characters (its drive) in front, and so does the working folder.
-Launch ButtonLaunch(const std::string& link, const std::string& programFolder);
+Launch ButtonLaunch(const std::string& link, const std::string& programFolder,
+                    tk::LeadByteTest isLead = tk::SingleByte);
 
 // The browse tab's target: the first two characters of DriveLoc (the
 // program's drive) followed directly by the configured folder.
 std::string BrowseTarget(const std::string& driveLoc, const std::string& browseFolder);
+
+// Whether a request may be handed to the shell at all; a refused one is
+// answered as the shell answers a file it cannot find.
+//
+// Windows' own shell decides for itself within its documented limits: a web
+// address (a scheme of two or more letters, then ":") of up to 2083
+// characters, a path of up to 259 (or 32767 when written "\\?\..."), and a
+// working folder under the same limit as its target. Wine's shell is
+// different: it overflows a buffer on its stack, and takes the program with
+// it, on a request of about 1000 characters or more, so where Wine's shell
+// answers, nothing longer than 900 characters is handed to it.
+constexpr std::size_t kLongestAddress = 2083;
+constexpr std::size_t kLongestPath = 259;
+constexpr std::size_t kLongestLongPath = 32767;
+constexpr std::size_t kLongestForWine = 900;
+bool ShellTakes(const std::string& target, const std::string& workingFolder, bool wineShell);
+
+// True when the text is a web address or another URL rather than a path.
+bool IsAddress(const std::string& text);
 
 }  // namespace menu

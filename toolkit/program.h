@@ -9,5 +9,8 @@ namespace tk {
 std::string AppPath();
 // True when another instance of this program is already running.
 bool PrevInstance();
+// True when the Windows routines are Wine's rather than Windows' own (Wine's
+// ntdll exports wine_get_version).
+bool RunsOnWine();
 
 }  // namespace tk

@@ -72,6 +72,106 @@ TEST(BrowseTarget, IsTheDriveFollowedDirectlyByTheFolder) {
     for (const Row& r : rows) EXPECT_EQ(menu::BrowseTarget("D:\\MENU\\", r.folder), r.target) << r.folder;
 }
 
+// Names in the double-byte code pages of East Asian Windows whose second
+// byte is 0x5C, the byte of "\\": in Shift-JIS (932) \x95\x5C and \x83\x5C,
+// in Big5 (950) \xA5\x5C, in GBK (936) \x81\x5C. Read byte by byte, each
+// would end a folder in the middle of a character.
+TEST(ButtonLaunch, ReadsTwoByteCharactersWhole) {
+    struct Row {
+        int codePage;
+        const char* link;
+        const char* programFolder;
+        const char* target;
+        const char* workingFolder;
+    };
+    const Row rows[] = {
+        {932, "\\\x83\x5c\x83\x74\x83\x67\\\x95\x5c.doc", "D:\\MENU",
+         "D:\\\x83\x5c\x83\x74\x83\x67\\\x95\x5c.doc", "D:\\\x83\x5c\x83\x74\x83\x67\\"},
+        {932, "\x95\x5c.doc", "D:\\MENU", "\x95\x5c.doc", ""},
+        {932, "%\x95\x5c", "D:\\MENU", "D:\\MENU\\\x95\x5c", "D:\\MENU\\"},
+        {932, "%a.txt", "D:\\\x95\x5c", "D:\\\x95\x5c\\a.txt", "D:\\\x95\x5c\\"},
+        {932, "docs/\x95\x5c", "D:\\MENU", "docs/\x95\x5c", "docs/"},
+        // A lead byte at the very end has no second byte: the text ends there.
+        {932, "\\x\\\x95", "D:\\MENU", "D:\\x\\\x95", "D:\\x\\"},
+        {950, "\\\xa5\x5c\\\xa5\x5c", "D:\\MENU", "D:\\\xa5\x5c\\\xa5\x5c", "D:\\\xa5\x5c\\"},
+        {936, "%\x81\x5c", "D:\\MENU", "D:\\MENU\\\x81\x5c", "D:\\MENU\\"},
+        {949, "\\a\\\x81\x5c", "D:\\MENU", "D:\\a\\\x81\x5c", "D:\\a\\"},
+        // In a western code page the same bytes are two characters, the
+        // second a backslash.
+        {1252, "\\a\\\x95\x5c.doc", "D:\\MENU", "D:\\a\\\x95\x5c.doc", "D:\\a\\\x95\x5c"},
+    };
+    static int codePage = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.link);
+        codePage = r.codePage;
+        const menu::Launch got = menu::ButtonLaunch(r.link, r.programFolder,
+                                                    [](unsigned char b) { return tk::IsLeadByteIn(codePage, b); });
+        EXPECT_EQ(got.target, r.target);
+        EXPECT_EQ(got.workingFolder, r.workingFolder);
+    }
+}
+
+TEST(ProgramFolder, IsFoundCharacterByCharacter) {
+    struct Row {
+        int codePage;
+        const char* path;
+        const char* folder;
+        const char* name;
+    };
+    const Row rows[] = {
+        {1252, "D:\\menu\\brisola.exe", "D:\\menu", "brisola.exe"},
+        {1252, "D:\\brisola.exe", "D:\\", "brisola.exe"},
+        {1252, "brisola.exe", "brisola.exe", "brisola.exe"},
+        {932, "D:\\\x95\x5c\\brisola.exe", "D:\\\x95\x5c", "brisola.exe"},
+        {932, "D:\\menu\\\x83\x5c.exe", "D:\\menu", "\x83\x5c.exe"},
+        {950, "E:\\\xa5\x5c\\\xaf\xe0\\brisola.exe", "E:\\\xa5\x5c\\\xaf\xe0", "brisola.exe"},
+        {1252, "D:\\menu\\\x83\x5c.exe", "D:\\menu\\\x83", ".exe"},
+    };
+    static int codePage = 0;
+    const tk::LeadByteTest lead = [](unsigned char b) { return tk::IsLeadByteIn(codePage, b); };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path);
+        codePage = r.codePage;
+        EXPECT_EQ(tk::FolderOf(r.path, lead), r.folder);
+        EXPECT_EQ(tk::FileNameOf(r.path, lead), r.name);
+    }
+}
+
+// The lengths the shell is handed: Windows' own limits, and on Wine the
+// lower one below which its shell does not crash.
+TEST(ShellTakes, LetsThePlatformsLimitsDecide) {
+    const std::string web = "http://example.com/";
+    auto address = [&](std::size_t n) { return web + std::string(n - web.size(), 'a'); };
+    auto path = [](std::size_t n) { return "D:\\" + std::string(n - 3, 'a'); };
+    struct Row {
+        const char* name;
+        std::string target;
+        std::string folder;
+        bool wine;
+        bool takes;
+    };
+    const Row rows[] = {
+        {"Wine: 900", address(900), web, true, true},
+        {"Wine: 901", address(901), web, true, false},
+        {"Wine: folder of 901", "x", path(901), true, false},
+        {"Wine: path of 900", path(900), "D:\\", true, true},
+        {"Windows: address of 901", address(901), web, false, true},
+        {"Windows: address of 2083", address(2083), address(2083 - 1), false, true},
+        {"Windows: address of 2084", address(2084), web, false, false},
+        {"Windows: mail address", "mailto:" + std::string(1500, 'a'), "", false, true},
+        {"Windows: path of 259", path(259), "D:\\", false, true},
+        {"Windows: path of 260", path(260), "D:\\", false, false},
+        {"Windows: a drive is no scheme", "C:" + std::string(298, 'a'), "C:", false, false},
+        {"Windows: folder of 260", "a.txt", path(260), false, false},
+        {"Windows: long path form", "\\\\?\\" + path(32763), "\\\\?\\D:\\", false, true},
+        {"Windows: long path form too long", "\\\\?\\" + path(32764), "", false, false},
+        {"empty", "", "", false, true},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(menu::ShellTakes(r.target, r.folder, r.wine), r.takes) << r.name;
+    }
+}
+
 class LinksTest : public MenuTest {
 protected:
     void Configure(const std::array<std::string, 5>& links, bool exitIt,
@@ -177,6 +277,58 @@ TEST_F(LinksTest, ShellResultsTwoAndThirtyOneAreReportedWithTheFinalTarget) {
         }
         EXPECT_EQ(form().KillIt, 0);
     }
+}
+
+TEST_F(LinksTest, RequestsBeyondTheShellsLimitsAreAnsweredAsNotFound) {
+    // A 901-character web address: refused only where Wine's shell answers.
+    const std::string address = "http://example.com/" + std::string(901 - 19, 'a');
+    const std::string folder = "\\" + std::string(1200, 'f') + "\\";
+    for (bool wine : {false, true}) {
+        SCOPED_TRACE(wine ? "Wine" : "Windows");
+        TearDown();
+        SetUp();
+        world().wine = wine;
+        Configure({address, "%docs\\guide.doc", "", "", ""}, false, folder);
+        AddTitles();
+        StartAndRest();
+        std::size_t from = world().calls.size();
+        ASSERT_TRUE(ClickButton(0));
+        auto calls = Outward(from);
+        ASSERT_EQ(calls.size(), 2u);
+        if (wine) {
+            EXPECT_EQ(calls[1].name, "MsgBox");
+            EXPECT_EQ(calls[1].text[0], "Velmora cannot find the specified file:\r\n" + address);
+        } else {
+            ExpectShellCall(calls[1], address, address.substr(0, address.find_last_of('/') + 1));
+        }
+        // An ordinary link opens on both.
+        from = world().calls.size();
+        ASSERT_TRUE(ClickButton(1));
+        calls = Outward(from);
+        ASSERT_EQ(calls.size(), 2u);
+        ExpectShellCall(calls[1], "D:\\menu\\docs\\guide.doc", "D:\\menu\\docs\\");
+        // The browse tab's over-long folder is never handed over; the menu
+        // still leaves.
+        from = world().calls.size();
+        ASSERT_TRUE(sim::Click(form(), kTabX, kTabY));
+        EXPECT_EQ(CallsSince(from, {"ShellExecuteA"}).size(), 0u);
+        EXPECT_EQ(form().KillIt, -1);
+    }
+}
+
+TEST_F(LinksTest, ADoubleByteProgramFolderAndLinkKeepTheirCharacters) {
+    world().codePage = 932;
+    world().appPath = "D:\\\x95\x5c";  // a folder named with one character whose second byte is 0x5C
+    world().AddFolder(world().appPath);
+    Configure({"%\x83\x5c\x83\x74\x83\x67\\\x95\x5c.doc", "", "", "", ""}, false);
+    world().AddFile("D:\\\x95\x5c\\brisola.ini", *world().FileBytes("D:\\menu\\brisola.ini"));
+    StartAndRest();
+    const std::size_t from = world().calls.size();
+    ASSERT_TRUE(ClickButton(0));
+    auto calls = Outward(from);
+    ASSERT_EQ(calls.size(), 2u);
+    ExpectShellCall(calls[1], "D:\\\x95\x5c\\\x83\x5c\x83\x74\x83\x67\\\x95\x5c.doc",
+                    "D:\\\x95\x5c\\\x83\x5c\x83\x74\x83\x67\\");
 }
 
 TEST_F(LinksTest, WithExitItSetTheExitSequenceFollowsTheMessage) {

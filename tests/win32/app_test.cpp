@@ -104,6 +104,14 @@ TEST(Program, AppPathIsTheFolderOfTheRunningProgram) {
     EXPECT_FALSE(exe & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+TEST(Program, TellsWinesRoutinesFromWindows) {
+    // These tests run under Wine, whose ntdll has wine_get_version; Windows'
+    // own does not.
+    const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    ASSERT_TRUE(wine) << "not under Wine: the test's premise does not hold";
+    EXPECT_TRUE(tk::RunsOnWine());
+}
+
 TEST(Program, OneProcessIsNoPreviousInstanceOfItself) {
     EXPECT_FALSE(tk::PrevInstance()) << "first call";
     // The answer is about other processes; asking again changes nothing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolkit/codepage.h"
 #include "toolkit/events.h"
 #include "toolkit/files.h"
 #include "toolkit/msgbox.h"
@@ -190,6 +191,8 @@ void End() {
 
 std::string AppPath() { return sim::TheWorld().appPath; }
 bool PrevInstance() { return sim::TheWorld().prevInstance; }
+bool RunsOnWine() { return sim::TheWorld().wine; }
+bool IsLeadByte(unsigned char b) { return IsLeadByteIn(sim::TheWorld().codePage, b); }
 
 unsigned long long ClockSeed() {
     sim::Record("Randomize", {}, {});

@@ -51,6 +51,8 @@ struct World {
     // The program.
     std::string appPath = "D:\\menu";
     bool prevInstance = false;
+    bool wine = false;        // the Windows routines are Wine's
+    int codePage = 1252;      // the system's ANSI code page
     bool ended = false;
 
     // Recorded calls, oldest first.

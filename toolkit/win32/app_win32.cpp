@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "toolkit/codepage.h"
 #include "toolkit/events.h"
 #include "toolkit/files.h"
 #include "toolkit/form.h"
@@ -109,13 +110,18 @@ std::string ModulePath() {
 }
 }  // namespace
 
+bool IsLeadByte(unsigned char b) { return IsDBCSLeadByte(b) != FALSE; }
+
 std::string AppPath() {
-    std::string path = ModulePath();
-    std::size_t cut = path.find_last_of('\\');
-    if (cut == std::string::npos) return path;
-    path.erase(cut);
-    if (path.size() == 2 && path[1] == ':') path += '\\';  // a drive root keeps its backslash
-    return path;
+    // Character by character in the ANSI code page: on a double-byte code
+    // page a name's second byte can be the byte of "\".
+    return FolderOf(ModulePath(), IsLeadByte);
+}
+
+bool RunsOnWine() {
+    static const bool wine =
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
 }
 
 namespace {
@@ -125,7 +131,7 @@ bool FindPrevInstance() {
     // process and goes with it.
     std::string path = ModulePath();
     std::string name = "Velmora.Instance.";
-    for (char c : path.substr(path.find_last_of('\\') + 1)) {
+    for (char c : FileNameOf(path, IsLeadByte)) {
         name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
     }
     HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
@@ -229,18 +235,8 @@ int sndPlaySoundA(const std::string& path, unsigned flags) {
     return ::sndPlaySoundA(path.c_str(), flags);
 }
 
-// Wine's shell overflows a buffer on the stack, and takes the program down,
-// for a target or folder of about a thousand characters. Nothing that long
-// can be opened anyway (paths end at 260 characters, web addresses at about
-// 2000), so such a request is answered as the shell answers a file it
-// cannot find.
-constexpr std::size_t kLongestShellText = 900;
-constexpr int kFileNotFound = 2;
-
 int ShellExecuteA(tk::WindowHandle hwnd, const char* verb, const std::string& file,
                   const char* params, const std::string& directory, int show) {
-    if (file.size() > kLongestShellText || directory.size() > kLongestShellText)
-        return kFileNotFound;
     HINSTANCE result = ::ShellExecuteA(static_cast<HWND>(hwnd), verb, file.c_str(), params,
                                        directory.c_str(), show);
     return static_cast<int>(reinterpret_cast<INT_PTR>(result));

@@ -318,7 +318,7 @@ const Node* Checker::Resolve(const std::string& target, const std::string& where
 
 void Checker::CheckLink(int line, const std::string& link) {
     if (link.empty() || (link[0] != '%' && link[0] != '\\')) return;  // the shell's business
-    const menu::Launch launch = menu::ButtonLaunch(link, menuPath_);
+    const menu::Launch launch = menu::ButtonLaunch(link, menuPath_, AnsiLeadByte);
     const std::string where =
         shownPrefix_ + config::kFileName + " line " + std::to_string(line) + " (" + kLineNames[line - 1] + ")";
     if (launch.target.compare(0, 2, kDrive) != 0) return;

@@ -48,6 +48,8 @@ std::string LastName(const std::string& path);
 void PrepareOutput();
 
 std::string AnsiToUtf8(const std::string& ansi);
+// Whether a byte begins a two-byte character of that code page.
+bool AnsiLeadByte(unsigned char b);
 std::string Utf8ToAnsi(const std::string& utf8, bool& exact);
 
 }  // namespace check

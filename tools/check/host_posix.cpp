@@ -96,6 +96,8 @@ constexpr char16_t kHigh[32] = {
 
 void PrepareOutput() {}
 
+bool AnsiLeadByte(unsigned char) { return false; }
+
 std::string AnsiToUtf8(const std::string& ansi) {
     std::string out;
     for (char ch : ansi) {

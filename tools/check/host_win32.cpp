@@ -119,6 +119,8 @@ std::string LastName(const std::string& path) {
 
 void PrepareOutput() { SetConsoleOutputCP(CP_UTF8); }
 
+bool AnsiLeadByte(unsigned char b) { return IsDBCSLeadByte(b) != FALSE; }
+
 std::string AnsiToUtf8(const std::string& ansi) { return Narrow(Wide(ansi, CP_ACP), CP_UTF8, nullptr); }
 
 std::string Utf8ToAnsi(const std::string& utf8, bool& exact) {

@@ -127,6 +127,8 @@ TEST_F(CheckTest, AGoodFolderHasNoProblemsAndSaysWhereTheMenuIs) {
         ASSERT_FALSE(report.findings.empty());
         EXPECT_NE(check::FormatFinding(report.findings.front()).find("seen on the disc as D:\\menu"),
                   std::string::npos);
+        EXPECT_EQ(fs::path(report.layout.menuFolder), fs::canonical(top_ / "menu"));
+        EXPECT_EQ(report.layout.discTop, folder == top_ ? fs::canonical(top_).string() : "");
     }
 }
 

@@ -181,6 +181,8 @@ bool Checker::FindMenu() {
             "ANSI code page); rename the folder with plain letters");
     }
     Add(Severity::kNote, folder_, "the menu's folder is seen on the disc as " + AnsiToUtf8(menuPath_));
+    report_.layout.menuFolder = menu_->host;
+    report_.layout.discTop = root_.host;
     return true;
 }
 

@@ -19,8 +19,16 @@ struct Finding {
     std::string text;   // what is wrong and how to mend it
 };
 
+// Where the menu is. Empty when the folder holds no single menu.
+struct Layout {
+    std::string menuFolder;  // the menu's folder on this machine
+    std::string discTop;     // the disc's top folder; empty when the menu's
+                             // folder stands alone on the disc
+};
+
 struct Report {
     std::vector<Finding> findings;
+    Layout layout;
     bool HasErrors() const;
 };
 

@@ -1,0 +1,166 @@
+"""End to end: a CD image of the demo disc, made by scripts/make-disc, read
+back and started under Wine the way Windows starts a CD.
+
+Run:  python3 tests/wine/test_disc.py [unittest options]
+The dist folder (after scripts/build) is $VELMORA_DIST, else the repository's
+dist/. The image's files, read back through its Joliet names (what Windows
+reads), become drive D:, which Wine is told is a CD-ROM; the menu is started
+by the command of the image's autorun.inf, from the drive's top folder.
+"""
+
+import configparser
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+if HERE not in sys.path:
+    sys.path.insert(0, HERE)
+
+import harness  # noqa: E402
+from test_menu import HEIGHT, HOME_X, WIDTH, button_point  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(HERE))
+DIST = os.environ.get("VELMORA_DIST") or os.path.join(ROOT, "dist")
+MAKE_DISC = os.path.join(ROOT, "scripts", "make-disc")
+DRIVE_CDROM = 5
+
+# The demo's menu folder under a long name with spaces, and a document whose
+# name only Joliet holds, so that long names are seen to come through whole.
+FOLDER_NAME = "Velmora demo disc"
+LONG_NAME = "A guide with a long name, r\u00e9sum\u00e9 included (2026).txt"
+LABEL = "VELMORA_DEMO"
+
+
+def files_under(top):
+    """Relative path -> bytes of every file below top."""
+    out = {}
+    for folder, _, names in os.walk(top):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                out[os.path.relpath(path, top)] = f.read()
+    return out
+
+
+def make_disc(folder, iso, *extra):
+    return subprocess.run([MAKE_DISC, folder, iso] + list(extra), stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True, timeout=300)
+
+
+class DiscImageTests(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        demo = os.path.join(DIST, "demo")
+        if not os.path.isfile(os.path.join(demo, "brisola.exe")):
+            raise unittest.SkipTest("no demo disc in %s: run scripts/build first" % DIST)
+        missing = harness.missing_tools() + [t for t in ("xorriso",) if shutil.which(t) is None]
+        if missing:
+            raise unittest.SkipTest("missing host tools: " + ", ".join(missing))
+        cls.work = tempfile.mkdtemp(prefix="velmora-disc-")
+        cls.addClassCleanup(shutil.rmtree, cls.work, True)
+        cls.demo = demo
+        # The demo's fifth button points at a file the demo leaves out on
+        # purpose; the disc's copy holds it.
+        cls.source = os.path.join(cls.work, FOLDER_NAME)
+        shutil.copytree(demo, cls.source)
+        with open(os.path.join(cls.source, "nothere.doc"), "wb") as f:
+            f.write(b"now here\r\n")
+        with open(os.path.join(cls.source, "docs", LONG_NAME), "wb") as f:
+            f.write(b"long name\r\n")
+        cls.iso = os.path.join(cls.work, "demo.iso")
+        cls.made = make_disc(cls.source, cls.iso, "--label", LABEL)
+        if cls.made.returncode != 0:
+            raise AssertionError("make-disc failed:\n" + cls.made.stdout)
+        # Read back through the Joliet names, as Windows reads a CD.
+        cls.cd = os.path.join(cls.work, "cd")
+        r = subprocess.run(["xorriso", "-osirrox", "on", "-read_fs", "norock", "-indev", cls.iso,
+                            "-extract", "/", cls.cd], stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT, text=True, timeout=120)
+        if r.returncode != 0:
+            raise AssertionError("reading the image back failed:\n" + r.stdout)
+        subprocess.run(["chmod", "-R", "u+w", cls.cd], check=True)
+
+    def test_a_folder_with_errors_makes_no_image(self):
+        iso = os.path.join(self.work, "refused.iso")
+        r = make_disc(self.demo, iso)
+        self.assertEqual(1, r.returncode, r.stdout)
+        self.assertIn('error: brisola.ini line 10 (the link of button 5): the link "%nothere.doc"',
+                      r.stdout)
+        self.assertIn("the check found errors", r.stdout)
+        self.assertFalse(os.path.exists(iso))
+
+    def test_image_holds_the_folder_whole_under_its_long_names(self):
+        on_disc = files_under(self.cd)
+        expected = {os.path.join(FOLDER_NAME, p): b for p, b in files_under(self.source).items()}
+        self.assertIn(os.path.join(FOLDER_NAME, "docs", LONG_NAME), on_disc)
+        self.assertEqual(sorted(expected) + ["autorun.inf"], sorted(on_disc))
+        for path, data in expected.items():
+            self.assertEqual(data, on_disc[path], path)
+
+    def test_autorun_starts_the_menu_from_its_folder(self):
+        with open(os.path.join(self.cd, "autorun.inf"), "rb") as f:
+            raw = f.read()
+        self.assertTrue(raw.endswith(b"\r\n") and b"\n" not in raw.replace(b"\r\n", b""), raw)
+        inf = configparser.ConfigParser(interpolation=None)
+        inf.read_string(raw.decode("ascii"))
+        start = '"%s\\brisola.exe"' % FOLDER_NAME          # quoted: the name has spaces
+        self.assertEqual({"open": start, "icon": start + ",0", "label": LABEL}, dict(inf["autorun"]))
+
+    def test_menu_started_from_the_cd_slides_in_and_opens_the_discs_files(self):
+        session = harness.shared().session("disc")
+        self.addCleanup(session.close)
+        session.map_drive("d", self.cd)
+        # Wine's drive type setting, written into the copy's registry before
+        # anything of Wine runs there: the mount manager reads it at start.
+        with open(os.path.join(session.prefix, "system.reg"), "a", encoding="ascii", newline="\n") as f:
+            f.write('\n[Software\\\\Wine\\\\Drives]\n"d:"="cdrom"\n')
+        probe = harness.build_win32(os.path.join(HERE, "drive_type.c"),
+                                    os.path.join(session.dir, "drive_type.exe"))
+        shutil.copy(probe, os.path.join(session.prefix, "drive_c", "drive_type.exe"))
+        kind = session.start("C:\\drive_type.exe", cwd=self.cd, args=["D:\\"], name="probe", debug="-all")
+        self.assertEqual(DRIVE_CDROM, kind.wait(30))
+
+        # What Windows does with the open= line: the command, relative to
+        # the top of the disc, started from there.
+        inf = configparser.ConfigParser(interpolation=None)
+        inf.read(os.path.join(self.cd, "autorun.inf"))
+        command = inf["autorun"]["open"].strip('"')
+        self.assertFalse(command.startswith("\\") or ":" in command, command)
+        exe = "D:\\" + command
+        menu = session.start(exe, cwd=self.cd, name="menu")
+        win = session.find_window(menu, size=(WIDTH, HEIGHT), timeout=20)
+        win.wait_x(HOME_X, 20)
+        win.wait_quiet(0.3, 10)
+
+        folder = "D:\\" + FOLDER_NAME
+        self.assertEqual([folder + "\\enter.wav"], menu.sounds())
+        loaded = {c.text(1).lower() for c in menu.calls("LoadImageA") if c.returned and c.retval}
+        self.assertIn((folder + "\\titlem.BMP").lower(), loaded)
+        cases = [   # button, what the shell opens on the disc
+            (0, folder + "\\readme.txt"),
+            (1, folder + "\\docs\\guide.txt"),
+            (4, folder + "\\nothere.doc"),
+        ]
+        for button, target in cases:
+            with self.subTest(button=button):
+                logged = len(session.recorder_log())
+                mark = menu.trace_mark()
+                win.click(*button_point(button))
+                call = menu.wait_call("ShellExecuteA", 10, after=mark, returned=True)
+                self.assertEqual(target, call.text(2))
+                self.assertGreater(call.retval, 32)
+                line = session.wait_recorder(logged + 1, 10)[logged]
+                self.assertEqual('"%s" "%s"' % (harness.RECORDER_WINDOWS_PATH, target), line["cmdline"])
+        self.assertTrue(menu.running())
+
+
+if __name__ == "__main__":
+    try:
+        unittest.main()
+    finally:
+        harness.close_shared()

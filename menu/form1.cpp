@@ -20,7 +20,7 @@ tk::FormStyle Design() {
 tk::LabelStyle LoadingStyle() {
     tk::LabelStyle s;
     s.transparent = false;
-    s.centered = true;
+    s.align = tk::Align::Center;
     s.border = true;
     s.systemColors = true;
     return s;
@@ -30,7 +30,7 @@ tk::LabelStyle CaptionStyle() {
     tk::LabelStyle s;
     s.foreColor = tk::MakeColor(0, 0, 255);
     s.transparent = true;
-    s.centered = true;
+    s.align = tk::Align::Center;
     s.fontName = "Arial";
     s.fontPoints = 9;
     return s;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "toolkit/controls.h"
+
 namespace tk {
 
 void Form::SetLeft(double left) { Move(left, rect_.top); }
@@ -57,9 +59,66 @@ void Form::Unregister(Widget* widget) {
     }
 }
 
-Widget* Form::HitTest(double x, double y) const {
+void Form::SetCaption(std::string caption) {
+    caption_ = std::move(caption);
+    ApplyCaption();
+}
+
+Widget* Form::HitIn(const FrameBox* parent, double x, double y) const {
     for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it) {
-        if ((*it)->Visible() && (*it)->Contains(x, y)) return *it;
+        Widget* w = *it;
+        if (w->Parent() != parent || !w->Visible() || !w->Contains(x, y)) continue;
+        if (FrameBox* frame = w->AsFrame()) {
+            Widget* inner = HitIn(frame, x, y);
+            return inner ? inner : w;
+        }
+        return w;
+    }
+    return nullptr;
+}
+
+Widget* Form::HitTest(double x, double y) const { return HitIn(nullptr, x, y); }
+
+std::vector<Control*> Form::TabOrder() const {
+    std::vector<Control*> order;
+    for (Widget* w : widgets_) {
+        Control* c = w->AsControl();
+        if (c && c->TabStop()) order.push_back(c);
+    }
+    return order;
+}
+
+Control* Form::ActiveControl() const {
+    for (Control* c : TabOrder()) {
+        if (c->Focused()) return c;
+    }
+    return nullptr;
+}
+
+void Form::FocusNext(bool forward) {
+    std::vector<Control*> order = TabOrder();
+    const int n = static_cast<int>(order.size());
+    if (n == 0) return;
+    Control* now = ActiveControl();
+    int at = -1;
+    for (int i = 0; i < n; ++i) {
+        if (order[i] == now) at = i;
+    }
+    if (at < 0) at = forward ? n - 1 : 0;
+    for (int step = 1; step <= n; ++step) {
+        int i = ((at + (forward ? step : -step)) % n + n) % n;
+        if (order[i]->Shown()) {
+            order[i]->SetFocus();
+            return;
+        }
+    }
+}
+
+Control* Form::ControlForKey(char letter) const {
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    for (Widget* w : widgets_) {
+        Control* c = w->AsControl();
+        if (c && c->TabStop() && c->Shown() && c->AccessKey() == letter) return c;
     }
     return nullptr;
 }

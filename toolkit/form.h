@@ -31,8 +31,15 @@ struct FormStyle {
     Frame frame = Frame::Sizable;
     std::string caption;
     Rect bounds;                              // twips; left/top on screen
+    // bounds give the client area (inside the frame and title bar), not the
+    // whole window.
+    bool clientArea = false;
     Color backColor = MakeColor(255, 255, 255);
+    // The platform's colour of dialogs and buttons instead of backColor.
+    bool buttonFace = false;
 };
+
+class Control;
 
 class Form : public PointerHandlers {
 public:
@@ -70,10 +77,25 @@ public:
     // The platform window handle (an HWND on Windows).
     WindowHandle Hwnd() const;
 
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+
+    // ---- keyboard focus ----
+    // The control holding the focus, or nullptr.
+    Control* ActiveControl() const;
+    // The Tab key: the next shown stop after the focused control in the
+    // order the controls were made (Shift+Tab: the one before), round.
+    void FocusNext(bool forward);
+    // The shown control whose access key is the letter, or nullptr.
+    Control* ControlForKey(char letter) const;
+    // Every stop of the Tab key, shown or not, in order.
+    std::vector<Control*> TabOrder() const;
+
     // ---- for the back ends ----
     const std::vector<Widget*>& Widgets() const { return widgets_; }
     const FormStyle& Style() const { return style_; }
-    // The topmost visible widget containing the point, or nullptr.
+    // The topmost shown widget containing the point, or nullptr. A frame
+    // covers what lies beneath it; the hit is the frame or a widget in it.
     Widget* HitTest(double x, double y) const;
     void PointerMove(double x, double y);
     // secondOfDouble: the second press of a double click. It takes capture
@@ -85,6 +107,10 @@ public:
     void CancelPointer();
     // Asks for a repaint at the next processing of events.
     void Invalidate();
+    // Asks for a repaint of the place of one widget.
+    void InvalidateWidget(const Widget& widget);
+    // The simulation's record of the focus.
+    Control* focus_ = nullptr;
     Native* native() const { return native_.get(); }
 
 private:
@@ -93,6 +119,8 @@ private:
     void Unregister(Widget* widget);
     void ApplyBounds();      // back end: moves/sizes the real window
     void ApplyVisible();     // back end
+    void ApplyCaption();     // back end
+    Widget* HitIn(const FrameBox* parent, double x, double y) const;
 
     FormStyle style_;
     Rect rect_;
@@ -100,6 +128,7 @@ private:
     Color backColor_;
     PictureRef picture_;
     std::vector<Widget*> widgets_;
+    std::string caption_;
 
     // Pointer capture: who took the last press, while the button is down.
     enum class Capture { None, Background, Widget };

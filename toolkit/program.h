@@ -14,3 +14,20 @@ bool PrevInstance();
 bool RunsOnWine();
 
 }  // namespace tk
+
+namespace tk {
+
+// The program's version numbers, from its version resource on Windows.
+struct Version {
+    int major = 0;
+    int minor = 0;
+    int revision = 0;
+};
+Version AppVersion();
+
+// Binds a help file to the program: F1 in any of its windows opens it in the
+// platform's help viewer. Whether the file exists is the viewer's affair.
+void SetHelpFile(const std::string& path);
+const std::string& HelpFile();
+
+}  // namespace tk

@@ -1,6 +1,7 @@
 #include "toolkit/widget.h"
 
 #include "toolkit/screen.h"
+#include "toolkit/controls.h"
 #include "toolkit/form.h"
 
 namespace tk {
@@ -12,7 +13,8 @@ void Fire(const std::function<void()>& handler) {
     }
 }
 
-Widget::Widget(Form& form, Rect rect, bool visible) : form_(form), rect_(rect), visible_(visible) {
+Widget::Widget(Form& form, Rect rect, bool visible, FrameBox* parent)
+    : form_(form), parent_(parent), rect_(rect), visible_(visible) {
     form_.Register(this);
 }
 
@@ -21,27 +23,52 @@ Widget::~Widget() { form_.Unregister(this); }
 void Widget::SetVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
+    Placed();
+    Changed();
+}
+
+bool Widget::Shown() const {
+    for (const Widget* w = this; w; w = w->parent_) {
+        if (!w->visible_) return false;
+    }
+    return true;
+}
+
+Rect Widget::FormBounds() const {
+    Rect r = rect_;
+    for (const Widget* p = parent_; p; p = p->parent_) {
+        r.left += p->rect_.left;
+        r.top += p->rect_.top;
+    }
+    return r;
+}
+
+void Widget::Move(double left, double top) {
+    if (rect_.left == left && rect_.top == top) return;
+    Changed();  // the old place
+    rect_.left = left;
+    rect_.top = top;
+    Placed();
     Changed();
 }
 
 bool Widget::Contains(double x, double y) const {
-    return x >= rect_.left && y >= rect_.top && x < rect_.left + rect_.width &&
-           y < rect_.top + rect_.height;
+    Rect r = FormBounds();
+    return x >= r.left && y >= r.top && x < r.left + r.width && y < r.top + r.height;
 }
 
 void Widget::SetSize(double width, double height) {
     if (rect_.width == width && rect_.height == height) return;
     rect_.width = width;
     rect_.height = height;
+    Placed();
     Changed();
 }
 
-void Widget::Changed() {
-    form_.Invalidate();
-}
+void Widget::Changed() { form_.InvalidateWidget(*this); }
 
-Image::Image(Form& form, Rect rect, bool visible, bool stretch)
-    : Widget(form, rect, visible), stretch_(stretch) {}
+Image::Image(Form& form, Rect rect, bool visible, bool stretch, FrameBox* parent)
+    : Widget(form, rect, visible, parent), stretch_(stretch) {}
 
 void Image::SetPicture(PictureRef picture) {
     if (picture_ == picture) return;
@@ -53,8 +80,9 @@ void Image::SetPicture(PictureRef picture) {
     if (Visible()) Changed();
 }
 
-Label::Label(Form& form, Rect rect, std::string caption, LabelStyle style, bool visible)
-    : Widget(form, rect, visible), caption_(std::move(caption)), style_(style) {}
+Label::Label(Form& form, Rect rect, std::string caption, LabelStyle style, bool visible,
+             FrameBox* parent)
+    : Widget(form, rect, visible, parent), caption_(std::move(caption)), style_(style) {}
 
 void Label::SetCaption(std::string caption) {
     if (caption_ == caption) return;
@@ -67,5 +95,25 @@ void Label::SetForeColor(Color color) {
     style_.foreColor = color;
     if (Visible()) Changed();
 }
+
+Shape::Shape(Form& form, Rect rect, Color fill, bool border, FrameBox* parent)
+    : Widget(form, rect, true, parent), fill_(fill), border_(border) {}
+
+void Shape::SetFillColor(Color color) {
+    if (fill_ == color) return;
+    fill_ = color;
+    if (Visible()) Changed();
+}
+
+namespace {
+Rect LineBox(double x1, double y1, double x2, double y2) {
+    double left = x1 < x2 ? x1 : x2, top = y1 < y2 ? y1 : y2;
+    double w = x1 < x2 ? x2 - x1 : x1 - x2, h = y1 < y2 ? y2 - y1 : y1 - y2;
+    return Rect{left, top, w, h};
+}
+}  // namespace
+
+Line::Line(Form& form, double x1, double y1, double x2, double y2, FrameBox* parent)
+    : Widget(form, LineBox(x1, y1, x2, y2), true, parent), x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
 
 }  // namespace tk

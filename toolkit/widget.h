@@ -1,11 +1,13 @@
-// Windowless widgets: images and labels drawn by their form.
+// Widgets: the windowless ones drawn by their form (images, labels, shapes,
+// lines) and the base of the native controls (controls.h).
 //
 // A widget belongs to one form and registers itself there when constructed;
-// widgets constructed later lie above earlier ones. Positions and sizes are in
-// twips from the top-left of the form's client area. Hidden widgets are not
-// drawn and receive no pointer events. Every change that alters what is drawn
-// asks the form to repaint; the repaint itself happens when events are next
-// processed.
+// widgets constructed later lie above earlier ones. Its parent is the form
+// or a frame (controls.h); positions and sizes are in twips from the
+// top-left of the parent's client area. A widget is shown when it and every
+// frame around it are visible; what is not shown is not drawn and receives
+// no pointer events. Every change that alters what is drawn asks for a
+// repaint; the repaint itself happens when events are next processed.
 #pragma once
 
 #include <functional>
@@ -31,9 +33,12 @@ struct PointerHandlers {
 // clear itself (or its timer's) while it runs.
 void Fire(const std::function<void()>& handler);
 
+class FrameBox;
+class Control;
+
 class Widget : public PointerHandlers {
 public:
-    Widget(Form& form, Rect rect, bool visible);
+    Widget(Form& form, Rect rect, bool visible, FrameBox* parent = nullptr);
     virtual ~Widget();
     Widget(const Widget&) = delete;
     Widget& operator=(const Widget&) = delete;
@@ -46,11 +51,21 @@ public:
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
+    // Visible, and so is every frame around it.
+    bool Shown() const;
+
+    // The frame holding the widget, or nullptr for the form itself.
+    FrameBox* Parent() const { return parent_; }
+    // The bounds in twips from the top-left of the form's client area.
+    Rect FormBounds() const;
+    // Moves the widget within its parent, keeping its size.
+    void Move(double left, double top);
 
     // Free text that the program keeps with the widget.
     std::string Tag;
 
-    // True when the point (twips, client area) lies inside the widget.
+    // True when the point (twips, the form's client area) lies inside the
+    // widget.
     bool Contains(double x, double y) const;
 
     Form& Owner() const { return form_; }
@@ -59,13 +74,20 @@ public:
     // the shipped programs).
     virtual const class Image* AsImage() const { return nullptr; }
     virtual const class Label* AsLabel() const { return nullptr; }
+    virtual const class Shape* AsShape() const { return nullptr; }
+    virtual const class Line* AsLine() const { return nullptr; }
+    virtual FrameBox* AsFrame() { return nullptr; }
+    virtual Control* AsControl() { return nullptr; }
 
 protected:
     void SetSize(double width, double height);
     void Changed();
+    // Back end: the widget's place or visibility changed.
+    virtual void Placed() {}
 
 private:
     Form& form_;
+    FrameBox* parent_;
     Rect rect_;
     bool visible_;
 };
@@ -75,7 +97,8 @@ private:
 // corner and takes the picture's size.
 class Image : public Widget {
 public:
-    Image(Form& form, Rect rect, bool visible = true, bool stretch = false);
+    Image(Form& form, Rect rect, bool visible = true, bool stretch = false,
+          FrameBox* parent = nullptr);
 
     const PictureRef& Picture() const { return picture_; }
     void SetPicture(PictureRef picture);  // nullptr: no picture
@@ -91,21 +114,25 @@ private:
     bool stretch_;
 };
 
+enum class Align { Left, Center, Right };
+
 struct LabelStyle {
     Color foreColor = 0;             // text colour
     bool transparent = true;         // else the background is filled
-    bool centered = true;            // else left-aligned
+    Align align = Align::Center;
     bool border = false;             // thin single-line border
     bool systemColors = false;       // window-background fill, window-text colour
-    const char* fontName = nullptr;  // nullptr: the window's default font
-    int fontPoints = 0;              // with fontName
+    const char* fontName = nullptr;  // nullptr: the toolkit's default font
+    double fontPoints = 0;           // with fontName
+    bool underline = false;
 };
 
 // A caption drawn in a box. An ampersand marks the next letter as the access
 // key: it is not shown and the letter is underlined; "&&" shows one "&".
 class Label : public Widget {
 public:
-    Label(Form& form, Rect rect, std::string caption, LabelStyle style, bool visible = true);
+    Label(Form& form, Rect rect, std::string caption, LabelStyle style, bool visible = true,
+          FrameBox* parent = nullptr);
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
@@ -118,6 +145,40 @@ public:
 private:
     std::string caption_;
     LabelStyle style_;
+};
+
+// A rectangle filled with one solid colour, with or without a thin black
+// border.
+class Shape : public Widget {
+public:
+    Shape(Form& form, Rect rect, Color fill, bool border, FrameBox* parent = nullptr);
+
+    Color FillColor() const { return fill_; }
+    void SetFillColor(Color color);
+    bool Border() const { return border_; }
+
+    const Shape* AsShape() const override { return this; }
+
+private:
+    Color fill_;
+    bool border_;
+};
+
+// A straight line one pixel wide in the window text colour, from (x1, y1)
+// to (x2, y2) in twips within its parent.
+class Line : public Widget {
+public:
+    Line(Form& form, double x1, double y1, double x2, double y2, FrameBox* parent = nullptr);
+
+    double X1() const { return x1_; }
+    double Y1() const { return y1_; }
+    double X2() const { return x2_; }
+    double Y2() const { return y2_; }
+
+    const Line* AsLine() const override { return this; }
+
+private:
+    double x1_, y1_, x2_, y2_;
 };
 
 }  // namespace tk

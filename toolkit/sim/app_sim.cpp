@@ -136,8 +136,63 @@ bool Release(tk::Form& form, double x, double y) {
 }
 bool Click(tk::Form& form, double x, double y) {
     return Drive([&] {
+        tk::Widget* hit = form.HitTest(x, y);
+        tk::Control* control = hit ? hit->AsControl() : nullptr;
+        if (control) {
+            control->Press();
+            return;
+        }
         form.PointerDown(x, y);
         form.PointerUp(x, y);
+    });
+}
+
+bool ClickOn(tk::Control& control) {
+    tk::Rect r = control.FormBounds();
+    return Click(control.Owner(), r.left + r.width / 2, r.top + r.height / 2);
+}
+
+bool Press(tk::Form& form, Key key) {
+    return Drive([&] {
+        tk::Control* focus = form.ActiveControl();
+        tk::VScrollBar* bar = focus && focus->Kind() == tk::ControlKind::VScrollBar
+                                  ? static_cast<tk::VScrollBar*>(focus)
+                                  : nullptr;
+        using A = tk::VScrollBar::Action;
+        switch (key) {
+            case Key::Tab: form.FocusNext(true); break;
+            case Key::ShiftTab: form.FocusNext(false); break;
+            case Key::Enter:
+            case Key::Escape: break;  // no control answers them
+            case Key::Space:
+                if (focus && (focus->Kind() == tk::ControlKind::CommandButton ||
+                              focus->Kind() == tk::ControlKind::CheckBox))
+                    focus->Press();
+                break;
+            case Key::Up: if (bar) bar->Scroll(A::LineUp); break;
+            case Key::Down: if (bar) bar->Scroll(A::LineDown); break;
+            case Key::PageUp: if (bar) bar->Scroll(A::PageUp); break;
+            case Key::PageDown: if (bar) bar->Scroll(A::PageDown); break;
+            case Key::Home: if (bar) bar->Scroll(A::Top); break;
+            case Key::End: if (bar) bar->Scroll(A::Bottom); break;
+            case Key::F1:
+                if (!TheWorld().helpFile.empty()) Record("WinHelp", {TheWorld().helpFile}, {});
+                break;
+        }
+    });
+}
+
+bool AccessKey(tk::Form& form, char letter) {
+    return Drive([&] {
+        if (tk::Control* c = form.ControlForKey(letter)) c->Press();
+    });
+}
+
+bool Type(tk::Form& form, const std::string& text) {
+    return Drive([&] {
+        tk::Control* focus = form.ActiveControl();
+        if (focus && focus->Kind() == tk::ControlKind::TextBox)
+            focus->TextFromUser(focus->Caption() + text);
     });
 }
 
@@ -193,6 +248,13 @@ std::string AppPath() { return sim::TheWorld().appPath; }
 bool PrevInstance() { return sim::TheWorld().prevInstance; }
 bool RunsOnWine() { return sim::TheWorld().wine; }
 bool IsLeadByte(unsigned char b) { return IsLeadByteIn(sim::TheWorld().codePage, b); }
+Version AppVersion() { return sim::TheWorld().version; }
+
+void SetHelpFile(const std::string& path) {
+    sim::Record("SetHelpFile", {path}, {});
+    sim::TheWorld().helpFile = path;
+}
+const std::string& HelpFile() { return sim::TheWorld().helpFile; }
 
 unsigned long long ClockSeed() {
     sim::Record("Randomize", {}, {});

@@ -35,7 +35,11 @@ struct Form::Native {
 };
 
 Form::Form(const FormStyle& style)
-    : style_(style), rect_(style.bounds), backColor_(style.backColor), native_(new Native) {}
+    : style_(style),
+      rect_(style.bounds),
+      backColor_(style.backColor),
+      caption_(style.caption),
+      native_(new Native) {}
 
 Form::~Form() = default;
 
@@ -45,7 +49,9 @@ void Form::ApplyBounds() {
 }
 
 void Form::ApplyVisible() {}
+void Form::ApplyCaption() {}
 void Form::Invalidate() {}
+void Form::InvalidateWidget(const Widget&) {}
 
 WindowHandle Form::Hwnd() const { return native_.get(); }
 

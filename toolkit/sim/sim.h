@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/controls.h"
 #include "toolkit/form.h"
+#include "toolkit/program.h"
 
 namespace sim {
 
@@ -53,6 +55,8 @@ struct World {
     bool prevInstance = false;
     bool wine = false;        // the Windows routines are Wine's
     int codePage = 1252;      // the system's ANSI code page
+    tk::Version version{1, 0, 1};
+    std::string helpFile;
     bool ended = false;
 
     // Recorded calls, oldest first.
@@ -110,7 +114,21 @@ bool RunFor(long ms);                // advances the clock, firing due timers
 bool Move(tk::Form& form, double x, double y);   // pointer, client twips
 bool Press(tk::Form& form, double x, double y);
 bool Release(tk::Form& form, double x, double y);
-bool Click(tk::Form& form, double x, double y);  // press and release
+// Press and release. Over a native control, the control is pressed instead
+// (controls.h: Press), as the platform's own control would be.
+bool Click(tk::Form& form, double x, double y);
+// Clicks the middle of a control, if nothing covers it there.
+bool ClickOn(tk::Control& control);
+
+// The keyboard, as the platform's controls and dialog manager answer it.
+enum class Key {
+    Tab, ShiftTab, Enter, Escape, Space, Up, Down, PageUp, PageDown, Home, End, F1,
+};
+bool Press(tk::Form& form, Key key);
+// Alt and a letter: the shown control with that access key is pressed.
+bool AccessKey(tk::Form& form, char letter);
+// Typed text goes to the end of the focused text box.
+bool Type(tk::Form& form, const std::string& text);
 // Runs any handler the same way (catching the end of the program). Called
 // inside a yield (from onYield), these run the action and let the end of the
 // program pass up to the outermost call.

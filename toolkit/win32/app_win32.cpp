@@ -79,6 +79,7 @@ int Run(Form& mainForm) {
     mainForm.Load();
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (win32::KeyboardMessage(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
@@ -89,6 +90,7 @@ void DoEvents() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) End();
+        if (win32::KeyboardMessage(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
@@ -122,6 +124,30 @@ bool RunsOnWine() {
     static const bool wine =
         GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
     return wine;
+}
+
+Version AppVersion() {
+    // The fixed part of the version resource, found by its signature.
+    Version v;
+    HMODULE self = GetModuleHandleA(nullptr);
+    HRSRC res = FindResourceA(self, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));  // RT_VERSION
+    if (!res) return v;
+    HGLOBAL data = LoadResource(self, res);
+    const unsigned char* p = data ? static_cast<const unsigned char*>(LockResource(data)) : nullptr;
+    const DWORD size = SizeofResource(self, res);
+    if (!p) return v;
+    for (DWORD at = 0; at + 16 <= size; at += 4) {
+        DWORD words[4];
+        std::memcpy(words, p + at, sizeof words);
+        if (words[0] != 0xFEEF04BDu) continue;
+        // Signature, structure version, then the file version: major.minor
+        // in the high word, revision.build in the low one.
+        v.major = HIWORD(words[2]);
+        v.minor = LOWORD(words[2]);
+        v.revision = HIWORD(words[3]);
+        break;
+    }
+    return v;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "toolkit/controls.h"
 #include "toolkit/events.h"
 #include "toolkit/screen.h"
 #include "toolkit/form.h"
@@ -123,11 +124,10 @@ PictureRef MakePicture(const Bitmap& bitmap) {
 
 struct Form::Native {
     HWND hwnd = nullptr;
+    HWND lastFocus = nullptr;  // given back when the window is active again
 };
 
-namespace {
-
-const char kClassName[] = "VelmoraForm";
+namespace win32 {
 
 RECT PixelRect(const Rect& r) {
     RECT out;
@@ -138,19 +138,42 @@ RECT PixelRect(const Rect& r) {
     return out;
 }
 
-HFONT FontFor(const LabelStyle& style) {
-    if (!style.fontName) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+HFONT FontFor(const char* name, double points, bool underline) {
+    if (!name) {
+        name = "MS Sans Serif";
+        points = 8.25;
+    }
     static std::map<std::pair<std::string, int>, HFONT> fonts;
-    auto key = std::make_pair(std::string(style.fontName), style.fontPoints);
-    auto it = fonts.find(key);
+    const int key = static_cast<int>(RoundHalfEven(points * 100)) * 2 + (underline ? 1 : 0);
+    auto id = std::make_pair(std::string(name), key);
+    auto it = fonts.find(id);
     if (it != fonts.end()) return it->second;
-    HFONT font = CreateFontA(-MulDiv(style.fontPoints, win32::ScreenDpiY(), 72), 0, 0, 0, FW_NORMAL,
-                             FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             style.fontName);
-    fonts[key] = font;
+    const int height = -static_cast<int>(RoundHalfEven(points * ScreenDpiY() / 72.0));
+    HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, underline ? TRUE : FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, name);
+    if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    fonts[id] = font;
     return font;
 }
+
+HBRUSH BackBrush(const Form& form) {
+    if (form.Style().buttonFace) return GetSysColorBrush(COLOR_BTNFACE);
+    static HBRUSH brush = nullptr;
+    static Color made = 0;
+    if (!brush || made != form.BackColor()) {
+        if (brush) DeleteObject(brush);
+        brush = CreateSolidBrush(ToColorRef(form.BackColor()));
+        made = form.BackColor();
+    }
+    return brush;
+}
+
+}  // namespace win32
+
+namespace {
+
+const char kClassName[] = "VelmoraForm";
 
 void DrawPicture(HDC target, HDC source, const PictureRef& picture, const RECT& at, bool stretch) {
     HGDIOBJ old = SelectObject(source, picture->native()->bitmap);
@@ -175,12 +198,32 @@ void DrawLabel(HDC dc, const Label& label, RECT at) {
         FrameRect(dc, &at, GetSysColorBrush(COLOR_WINDOWFRAME));
         InflateRect(&at, -1, -1);
     }
-    HGDIOBJ oldFont = SelectObject(dc, FontFor(s));
+    HGDIOBJ oldFont = SelectObject(dc, win32::FontFor(s.fontName, s.fontPoints, s.underline));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, s.systemColors ? GetSysColor(COLOR_WINDOWTEXT) : win32::ToColorRef(s.foreColor));
-    UINT format = DT_TOP | DT_WORDBREAK | (s.centered ? DT_CENTER : DT_LEFT);
+    // A box of one line's height keeps its caption on that line even where
+    // the platform's font runs a little wider than the design's.
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    const bool oneLine = at.bottom - at.top < 2 * tm.tmHeight;
+    UINT format = DT_TOP | (oneLine ? DT_SINGLELINE | DT_NOCLIP : DT_WORDBREAK);
+    format |= s.align == Align::Center ? DT_CENTER : s.align == Align::Right ? DT_RIGHT : DT_LEFT;
     DrawTextA(dc, label.Caption().c_str(), static_cast<int>(label.Caption().size()), &at, format);
     SelectObject(dc, oldFont);
+}
+
+void DrawShape(HDC dc, const Shape& shape, RECT at) {
+    HBRUSH fill = CreateSolidBrush(win32::ToColorRef(shape.FillColor()));
+    FillRect(dc, &at, fill);
+    DeleteObject(fill);
+    if (shape.Border()) FrameRect(dc, &at, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+void DrawLine(HDC dc, const Line& line) {
+    HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, PixelsX(line.X1()), PixelsY(line.Y1()), nullptr);
+    LineTo(dc, PixelsX(line.X2()), PixelsY(line.Y2()));
+    SelectObject(dc, old);
 }
 
 void Paint(Form& form, HDC dc, const RECT& client) {
@@ -188,27 +231,17 @@ void Paint(Form& form, HDC dc, const RECT& client) {
     HDC buffer = CreateCompatibleDC(dc);
     HBITMAP surface = CreateCompatibleBitmap(dc, w > 0 ? w : 1, h > 0 ? h : 1);
     HGDIOBJ oldSurface = SelectObject(buffer, surface);
-    HDC source = CreateCompatibleDC(dc);
 
-    HBRUSH back = CreateSolidBrush(win32::ToColorRef(form.BackColor()));
-    FillRect(buffer, &client, back);
-    DeleteObject(back);
+    FillRect(buffer, &client, win32::BackBrush(form));
     if (form.Picture()) {
+        HDC source = CreateCompatibleDC(dc);
         RECT at = {0, 0, form.Picture()->Width(), form.Picture()->Height()};
         DrawPicture(buffer, source, form.Picture(), at, false);
+        DeleteDC(source);
     }
-    for (Widget* widget : form.Widgets()) {
-        if (!widget->Visible()) continue;
-        RECT at = PixelRect(widget->Bounds());
-        if (const Image* image = widget->AsImage()) {
-            if (image->Picture()) DrawPicture(buffer, source, image->Picture(), at, image->Stretch());
-        } else if (const Label* label = widget->AsLabel()) {
-            DrawLabel(buffer, *label, at);
-        }
-    }
+    win32::PaintWidgets(form, nullptr, buffer);
     BitBlt(dc, 0, 0, w, h, buffer, 0, 0, SRCCOPY);
 
-    DeleteDC(source);
     SelectObject(buffer, oldSurface);
     DeleteObject(surface);
     DeleteDC(buffer);
@@ -231,6 +264,38 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             GetClientRect(hwnd, &client);
             Paint(*form, dc, client);
             EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_PRINTCLIENT: {  // a themed control drawing its parent's background
+            RECT client;
+            GetClientRect(hwnd, &client);
+            Paint(*form, reinterpret_cast<HDC>(wp), client);
+            return 0;
+        }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: {
+            HDC dc = reinterpret_cast<HDC>(wp);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+            return reinterpret_cast<LRESULT>(win32::BackBrush(*form));
+        }
+        case WM_COMMAND:
+        case WM_VSCROLL:
+            if (win32::ControlMessage(msg, wp, lp)) return 0;
+            return 0;  // the dialog manager's OK and Cancel: no control answers them
+        case WM_ACTIVATE:
+            if (LOWORD(wp) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && IsChild(hwnd, focus)) form->native()->lastFocus = focus;
+            }
+            return DefWindowProcA(hwnd, msg, wp, lp);
+        case WM_SETFOCUS: {
+            HWND back = form->native()->lastFocus;
+            if (back && IsWindow(back) && IsWindowVisible(back)) {
+                SetFocus(back);
+            } else if (!form->TabOrder().empty()) {
+                form->FocusNext(true);
+            }
             return 0;
         }
         case WM_MOUSEMOVE:
@@ -275,8 +340,34 @@ void RegisterFormClass() {
 
 }  // namespace
 
+namespace win32 {
+
+void PaintWidgets(const Form& form, const FrameBox* parent, HDC dc) {
+    HDC source = CreateCompatibleDC(dc);
+    for (Widget* widget : form.Widgets()) {
+        if (widget->Parent() != parent || !widget->Visible()) continue;
+        RECT at = PixelRect(widget->Bounds());
+        if (const Image* image = widget->AsImage()) {
+            if (image->Picture()) DrawPicture(dc, source, image->Picture(), at, image->Stretch());
+        } else if (const Label* label = widget->AsLabel()) {
+            DrawLabel(dc, *label, at);
+        } else if (const Shape* shape = widget->AsShape()) {
+            DrawShape(dc, *shape, at);
+        } else if (const Line* line = widget->AsLine()) {
+            DrawLine(dc, *line);
+        }
+    }
+    DeleteDC(source);
+}
+
+}  // namespace win32
+
 Form::Form(const FormStyle& style)
-    : style_(style), rect_(style.bounds), backColor_(style.backColor), native_(new Native) {
+    : style_(style),
+      rect_(style.bounds),
+      backColor_(style.backColor),
+      caption_(style.caption),
+      native_(new Native) {
     RegisterFormClass();
     DWORD ws, ex;
     if (style.frame == Frame::FixedDialogNoCaption) {
@@ -286,8 +377,13 @@ Form::Form(const FormStyle& style)
         ws = WS_OVERLAPPEDWINDOW;
         ex = WS_EX_APPWINDOW;
     }
-    native_->hwnd = CreateWindowExA(ex, kClassName, style.caption.c_str(), ws, PixelsX(rect_.left),
-                                    PixelsY(rect_.top), PixelsX(rect_.width), PixelsY(rect_.height),
+    ws |= WS_CLIPCHILDREN;
+    RECT outer = {PixelsX(rect_.left), PixelsY(rect_.top), 0, 0};
+    outer.right = outer.left + PixelsX(rect_.width);
+    outer.bottom = outer.top + PixelsY(rect_.height);
+    if (style.clientArea) AdjustWindowRectEx(&outer, ws, FALSE, ex);
+    native_->hwnd = CreateWindowExA(ex, kClassName, style.caption.c_str(), ws, outer.left,
+                                    outer.top, outer.right - outer.left, outer.bottom - outer.top,
                                     nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (native_->hwnd) SetWindowLongPtrA(native_->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
@@ -302,17 +398,31 @@ Form::~Form() {
 void Form::ApplyBounds() {
     HWND hwnd = native_->hwnd;
     if (!hwnd) return;
+    RECT want = {PixelsX(rect_.left), PixelsY(rect_.top), 0, 0};
+    want.right = want.left + PixelsX(rect_.width);
+    want.bottom = want.top + PixelsY(rect_.height);
+    if (style_.clientArea) {
+        AdjustWindowRectEx(&want, GetWindowLongA(hwnd, GWL_STYLE), FALSE,
+                           GetWindowLongA(hwnd, GWL_EXSTYLE));
+    }
     RECT now;
     GetWindowRect(hwnd, &now);
-    const int x = PixelsX(rect_.left), y = PixelsY(rect_.top);
-    const int cx = PixelsX(rect_.width), cy = PixelsY(rect_.height);
-    if (now.left == x && now.top == y && now.right - now.left == cx && now.bottom - now.top == cy)
-        return;  // still on the same pixels: nothing to move
-    ::SetWindowPos(hwnd, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    if (EqualRect(&now, &want)) return;  // still on the same pixels: nothing to move
+    ::SetWindowPos(hwnd, nullptr, want.left, want.top, want.right - want.left,
+                   want.bottom - want.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 void Form::ApplyVisible() {
-    if (native_->hwnd) ShowWindow(native_->hwnd, visible_ ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (!native_->hwnd) return;
+    // The captioned window comes up active like any program's; the menu's
+    // frameless one never takes the activation.
+    int show = SW_HIDE;
+    if (visible_) show = style_.frame == Frame::Sizable ? SW_SHOW : SW_SHOWNOACTIVATE;
+    ShowWindow(native_->hwnd, show);
+}
+
+void Form::ApplyCaption() {
+    if (native_->hwnd) SetWindowTextA(native_->hwnd, caption_.c_str());
 }
 
 void Form::Invalidate() {

@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
 #include "toolkit/types.h"
+#include "toolkit/widget.h"
 
 namespace tk {
 namespace win32 {
@@ -14,6 +17,29 @@ inline COLORREF ToColorRef(Color c) { return RGB(RedOf(c), GreenOf(c), BlueOf(c)
 // The screen's pixels per logical inch, read once.
 int ScreenDpiX();
 int ScreenDpiY();
+
+// A font of that name, size and underline at the screen's resolution, made
+// once and kept; no name is the toolkit's default font.
+HFONT FontFor(const char* name, double points, bool underline);
+
+// A twips rectangle within its parent as whole pixels.
+RECT PixelRect(const Rect& r);
+
+// Paints the windowless widgets whose parent is the one given (nullptr: the
+// form itself), in their stacking order, at their places within the parent.
+void PaintWidgets(const Form& form, const FrameBox* parent, HDC dc);
+// The brush of the form's background.
+HBRUSH BackBrush(const Form& form);
+
+// The form's answer to a control's notification (WM_COMMAND, WM_VSCROLL);
+// true when the message was a control's.
+bool ControlMessage(UINT msg, WPARAM wp, LPARAM lp);
+// The message loop's part in the keyboard: the Tab keys, F1 and the dialog
+// manager (access keys, the space bar on buttons). True when the message
+// has been dealt with.
+bool KeyboardMessage(MSG& msg);
+// The form has native controls: its keys go through the dialog manager.
+void MarkDialog(const Form& form);
 
 }  // namespace win32
 }  // namespace tk

@@ -1,0 +1,84 @@
+// Corvanta's one window: the widgets of its design, its six colour values
+// and its handlers. Each handler is a member named after the widget and
+// event it serves (Label3_Click, VScroll1_Change(i)); the bodies live in one
+// file per job: startup.cpp (start-up and loading), panel.cpp (the More
+// Information panel, the hint and the exit), colour.cpp (the colour bars and
+// buttons), write.cpp (writing the file). form1.cpp holds the design.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+#include "toolkit/layout.h"
+#include "toolkit/widget.h"
+
+namespace editor {
+
+class Form1 : public tk::Form {
+public:
+    Form1();
+
+    // ---- window-level values: the two colours ----
+    std::int16_t Red1 = 0;    // button text
+    std::int16_t Red2 = 0;    // menu window background
+    std::int16_t Green1 = 0;
+    std::int16_t Green2 = 0;
+    std::int16_t Blue1 = 0;
+    std::int16_t Blue2 = 0;
+
+    // ---- handlers ----
+    void Load() override;            // start-up, then the loading
+    void Label3_Click();             // shows the More Information panel
+    void Command1_Click();           // hides it
+    void Command6_Click();           // the hint about the browse folder
+    void Command4_Click();           // E&XIT
+    void VScroll1_Change(int index); // a colour bar moved
+    void Command2_Click(int index);  // takes the mixed colour: 0 text, 1 background
+    void Command3_Click();           // writes brisola.ini
+
+    // The design's widgets, made from one table (form1.cpp). Declared before
+    // the names below, which refer into it.
+private:
+    tk::Layout layout_;
+
+public:
+    tk::FrameBox& Frame1;  // button settings
+    tk::FrameBox& Frame2;  // colour settings
+    tk::FrameBox& Frame3;  // More Information, hidden
+    std::array<tk::TextBox*, 5> Text1;   // button captions
+    std::array<tk::TextBox*, 6> Text2;   // button links; 5: the browse folder
+    tk::CheckBox& Check1;  // flash the pointed button
+    tk::CheckBox& Check3;  // end the menu after a button click
+    tk::CommandButton& Command3;  // "&Write INI File"
+    tk::CommandButton& Command4;  // "E&XIT"
+    std::array<tk::VScrollBar*, 3> VScroll1;  // red, green, blue
+    std::array<tk::CommandButton*, 2> Command2;  // use the mix: 0 text, 1 background
+    tk::TextBox& Text3;           // the help text
+    tk::CommandButton& Command1;  // "&Thanks, I'm Done"
+    tk::CommandButton& Command6;  // "?"
+    tk::Label& Label3;            // "More Info"
+    tk::Label& Label7;            // the sample's "Button Text"
+    std::array<tk::Shape*, 3> Shape1;  // the bars' swatches
+    tk::Shape& Shape2;                 // the mixed colour
+    std::array<tk::Shape*, 2> Shape3;  // 1: the sample's background
+    std::array<tk::Image*, 1> SPic;    // the sample's button face
+
+    // Every widget by its design name, for whoever needs to look one up.
+    const tk::Layout& Design() const { return layout_; }
+
+private:
+    void LoadSettings();
+};
+
+// The help text of the More Information panel: 28 lines, each ended by
+// CR LF.
+extern const char* const kHelpText;
+
+// A folder and a file name joined by one backslash, also where the folder
+// (a drive's root) already ends in one.
+std::string InFolder(const std::string& folder, const std::string& name);
+
+}  // namespace editor

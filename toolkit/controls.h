@@ -1,0 +1,153 @@
+// Native controls: frames, text boxes, check boxes, command buttons and
+// vertical scroll bars.
+//
+// On Windows each is a real child window of the platform's standard class
+// (BUTTON, EDIT, SCROLLBAR), so the platform's look, keyboard handling,
+// focus rectangles, access keys and screen readers work as in any program.
+// A frame is a container: the widgets made with it as their parent stand
+// relative to it, are hidden with it and move with it.
+//
+// What the user does to a control reaches the program the same way on every
+// back end: typing changes a text box's text, a click or its access key
+// presses a button or ticks a check box (its Click handler runs), and
+// arrows, Page Up and Page Down move a focused scroll bar (its Change
+// handler runs).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "toolkit/widget.h"
+
+namespace tk {
+
+// A font by name and size; no name is the toolkit's default font, 8.25 pt
+// "MS Sans Serif".
+struct Font {
+    const char* name = nullptr;
+    double points = 0;
+    bool underline = false;
+};
+
+enum class ControlKind { Frame, TextBox, CheckBox, CommandButton, VScrollBar };
+
+class Control : public Widget {
+public:
+    struct Native;  // back end
+
+    ~Control() override;
+
+    ControlKind Kind() const { return kind_; }
+    // A frame's, check box's or button's caption; a text box's text.
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+    const Font& GetFont() const { return font_; }
+
+    // Frames take no focus; every other control is a stop of the Tab key.
+    bool TabStop() const { return kind_ != ControlKind::Frame; }
+    // The letter after a lone ampersand of the caption, in upper case; 0 when
+    // there is none ("&&" shows one ampersand and marks nothing).
+    char AccessKey() const;
+
+    // Gives the control the keyboard focus.
+    void SetFocus();
+    bool Focused() const;
+
+    // A click on the control, the space bar on it, or its access key: a
+    // button runs Click, a check box ticks or unticks and runs Click, a text
+    // box takes the focus.
+    void Press();
+
+    Control* AsControl() override { return this; }
+    Native* native() const { return native_; }
+
+    // ---- for the back ends ----
+    // The platform changed the text (the user typed) or the tick.
+    void TextFromUser(std::string text) { caption_ = std::move(text); }
+    void ValueFromUser(int value) { value_ = value; }
+    int RawValue() const { return value_; }
+    bool MultiLine() const { return multiLine_; }
+
+protected:
+    Control(Form& form, FrameBox* parent, Rect rect, ControlKind kind, std::string caption,
+            Font font, bool visible, bool multiLine = false);
+    void Placed() override;      // back end: moves, sizes, shows or hides the window
+    void ApplyCaption();         // back end
+    void ApplyValue();           // back end: tick or thumb position
+
+    int value_ = 0;
+
+private:
+    void Create();  // back end, from the constructor
+
+    ControlKind kind_;
+    std::string caption_;
+    Font font_;
+    bool multiLine_;
+    Native* native_ = nullptr;  // made by Create(), freed by the destructor
+};
+
+// A titled frame around other widgets (a group box).
+class FrameBox : public Control {
+public:
+    FrameBox(Form& form, Rect rect, std::string caption, bool visible = true,
+             FrameBox* parent = nullptr, Font font = Font());
+    FrameBox* AsFrame() override { return this; }
+};
+
+// A box of editable text: one line, or several lines with word wrap and a
+// vertical scroll bar. No length limit.
+class TextBox : public Control {
+public:
+    TextBox(Form& form, Rect rect, std::string text, bool multiLine = false,
+            FrameBox* parent = nullptr, Font font = Font());
+    const std::string& Text() const { return Caption(); }
+    void SetText(std::string text) { SetCaption(std::move(text)); }
+};
+
+// 0 not ticked, 1 ticked.
+class CheckBox : public Control {
+public:
+    CheckBox(Form& form, Rect rect, std::string caption, int value = 0,
+             FrameBox* parent = nullptr, Font font = Font());
+    int Value() const { return value_; }
+    void SetValue(int value);
+};
+
+class CommandButton : public Control {
+public:
+    CommandButton(Form& form, Rect rect, std::string caption, FrameBox* parent = nullptr,
+                  Font font = Font());
+};
+
+// A vertical scroll bar: its minimum at the top, its maximum at the bottom.
+class VScrollBar : public Control {
+public:
+    VScrollBar(Form& form, Rect rect, FrameBox* parent = nullptr);
+
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int SmallChange() const { return small_; }
+    int LargeChange() const { return large_; }
+    // Sets the range; the value is brought into it.
+    void SetRange(int min, int max);
+    void SetSteps(int smallChange, int largeChange);
+
+    int Value() const { return value_; }
+    // Refuses, and returns false, a value outside Min() to Max(). A value
+    // that changes runs Change, whoever set it.
+    bool SetValue(int value);
+
+    // What the user did to the bar. A thumb being dragged changes nothing;
+    // its release sets the value once.
+    enum class Action { LineUp, LineDown, PageUp, PageDown, Top, Bottom, ThumbTrack, ThumbRelease };
+    void Scroll(Action action, int thumbValue = 0);
+
+    std::function<void()> Change;
+
+private:
+    int min_ = 0, max_ = 32767, small_ = 1, large_ = 1;
+};
+
+}  // namespace tk

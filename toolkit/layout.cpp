@@ -1,0 +1,75 @@
+#include "toolkit/layout.h"
+
+namespace tk {
+
+Layout::Layout(Form& form, const Design* rows, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Design& d = rows[i];
+        FrameBox* parent = nullptr;
+        if (d.parent) {
+            Widget* p = Find(d.parent, d.parentIndex);
+            parent = p ? p->AsFrame() : nullptr;
+        }
+        const Rect r{d.left, d.top, d.width, d.height};
+        const char* caption = d.caption ? d.caption : "";
+        const bool visible = !(d.flags & kHidden);
+        std::unique_ptr<Widget> w;
+        switch (d.kind) {
+            case WidgetKind::Frame:
+                w.reset(new FrameBox(form, r, caption, visible, parent, d.font));
+                break;
+            case WidgetKind::Label: {
+                LabelStyle s;
+                s.foreColor = d.color;
+                s.transparent = !(d.flags & kOpaque);
+                s.align = d.align;
+                s.border = (d.flags & kBorder) != 0;
+                s.systemColors = (d.flags & kSystemColors) != 0;
+                s.fontName = d.font.name;
+                s.fontPoints = d.font.points;
+                s.underline = d.font.underline;
+                w.reset(new Label(form, r, caption, s, visible, parent));
+                break;
+            }
+            case WidgetKind::TextBox:
+            case WidgetKind::MultiLineTextBox:
+                w.reset(new TextBox(form, r, caption, d.kind == WidgetKind::MultiLineTextBox,
+                                    parent, d.font));
+                break;
+            case WidgetKind::CheckBox:
+                w.reset(new CheckBox(form, r, caption, (d.flags & kTicked) ? 1 : 0, parent, d.font));
+                break;
+            case WidgetKind::CommandButton:
+                w.reset(new CommandButton(form, r, caption, parent, d.font));
+                break;
+            case WidgetKind::VScrollBar:
+                w.reset(new VScrollBar(form, r, parent));
+                break;
+            case WidgetKind::Shape:
+                w.reset(new Shape(form, r, d.color, (d.flags & kBorder) != 0, parent));
+                break;
+            case WidgetKind::Line:
+                w.reset(new Line(form, d.left, d.top, d.left + d.width, d.top + d.height, parent));
+                break;
+            case WidgetKind::Image:
+                w.reset(new Image(form, r, visible, false, parent));
+                break;
+        }
+        if (!visible) w->SetVisible(false);
+        entries_.push_back(Entry{d.name ? d.name : "", d.index, std::move(w)});
+    }
+}
+
+Layout::~Layout() {
+    // Inner widgets before the frames that hold them.
+    while (!entries_.empty()) entries_.pop_back();
+}
+
+Widget* Layout::Find(const std::string& name, int index) const {
+    for (const Entry& e : entries_) {
+        if (e.name == name && e.index == index) return e.widget.get();
+    }
+    return nullptr;
+}
+
+}  // namespace tk

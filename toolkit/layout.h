@@ -1,0 +1,85 @@
+// A window's design as data: one row per widget, read by Build() to make
+// the widgets on either back end.
+//
+// Rows come in the order the widgets are made, which is the order of the Tab
+// key among the controls and the stacking order (later rows lie above
+// earlier ones). A row's parent is the name and index of a frame made by an
+// earlier row, or none for the form itself.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/controls.h"
+#include "toolkit/widget.h"
+
+namespace tk {
+
+enum class WidgetKind {
+    Frame,
+    Label,
+    TextBox,
+    MultiLineTextBox,  // word wrap and a vertical scroll bar
+    CheckBox,
+    CommandButton,
+    VScrollBar,
+    Shape,             // a rectangle with a solid fill
+    Line,              // from (left, top) to (left + width, top + height)
+    Image,
+};
+
+enum DesignFlags : unsigned {
+    kHidden = 1,
+    kBorder = 2,        // a shape's or label's thin border
+    kTicked = 4,        // a check box starts ticked
+    kOpaque = 8,        // a label fills its background
+    kSystemColors = 16, // a label in the window background and window text colours
+};
+
+struct Design {
+    WidgetKind kind;
+    const char* name;
+    int index;             // -1: not an element of an array of widgets
+    const char* parent;    // nullptr: the form
+    int parentIndex;
+    double left, top, width, height;  // twips, within the parent
+    const char* caption;   // caption, or a text box's text
+    Font font;
+    Color color;           // a label's text or a shape's fill
+    Align align;
+    unsigned flags;
+};
+
+// The widgets of a design, owned, found by name and index.
+class Layout {
+public:
+    Layout() = default;
+    Layout(Form& form, const Design* rows, std::size_t count);
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
+    Layout(Layout&&) = default;
+    Layout& operator=(Layout&&) = default;
+    ~Layout();
+
+    // The widget of that name and index; nullptr when the design has none.
+    Widget* Find(const std::string& name, int index = -1) const;
+    // For widgets the design surely has, typed as the row's kind says.
+    template <class T>
+    T& Get(const std::string& name, int index = -1) const {
+        return *static_cast<T*>(Find(name, index));
+    }
+
+    struct Entry {
+        std::string name;
+        int index;
+        std::unique_ptr<Widget> widget;
+    };
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+}  // namespace tk

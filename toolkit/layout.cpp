@@ -28,6 +28,7 @@ Layout::Layout(Form& form, const Design* rows, std::size_t count) {
                 s.fontName = d.font.name;
                 s.fontPoints = d.font.points;
                 s.underline = d.font.underline;
+                s.singleLine = !(d.flags & kWrap);
                 w.reset(new Label(form, r, caption, s, visible, parent));
                 break;
             }

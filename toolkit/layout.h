@@ -36,6 +36,7 @@ enum DesignFlags : unsigned {
     kTicked = 4,        // a check box starts ticked
     kOpaque = 8,        // a label fills its background
     kSystemColors = 16, // a label in the window background and window text colours
+    kWrap = 32,         // a label's caption wraps at words (else one line)
 };
 
 struct Design {

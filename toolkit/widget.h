@@ -125,6 +125,9 @@ struct LabelStyle {
     const char* fontName = nullptr;  // nullptr: the toolkit's default font
     double fontPoints = 0;           // with fontName
     bool underline = false;
+    // One line, never wrapped or cut, even where the platform's font runs a
+    // little wider than the box; else wrapped at words within the box.
+    bool singleLine = false;
 };
 
 // A caption drawn in a box. An ampersand marks the next letter as the access

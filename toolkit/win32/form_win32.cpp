@@ -201,12 +201,7 @@ void DrawLabel(HDC dc, const Label& label, RECT at) {
     HGDIOBJ oldFont = SelectObject(dc, win32::FontFor(s.fontName, s.fontPoints, s.underline));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, s.systemColors ? GetSysColor(COLOR_WINDOWTEXT) : win32::ToColorRef(s.foreColor));
-    // A box of one line's height keeps its caption on that line even where
-    // the platform's font runs a little wider than the design's.
-    TEXTMETRICA tm;
-    GetTextMetricsA(dc, &tm);
-    const bool oneLine = at.bottom - at.top < 2 * tm.tmHeight;
-    UINT format = DT_TOP | (oneLine ? DT_SINGLELINE | DT_NOCLIP : DT_WORDBREAK);
+    UINT format = DT_TOP | (s.singleLine ? DT_SINGLELINE | DT_NOCLIP : DT_WORDBREAK);
     format |= s.align == Align::Center ? DT_CENTER : s.align == Align::Right ? DT_RIGHT : DT_LEFT;
     DrawTextA(dc, label.Caption().c_str(), static_cast<int>(label.Caption().size()), &at, format);
     SelectObject(dc, oldFont);

@@ -15,8 +15,11 @@ Control::~Control() {
 }
 
 void Control::Placed() {
-    // A control that is no longer shown loses the focus, as on the platform.
-    if (!Shown() && Owner().focus_ == this) Owner().focus_ = nullptr;
+    // The focus leaves a control that goes out of sight (itself or in a
+    // frame), to the next one, as on the platform.
+    Control* focus = Owner().focus_;
+    if (focus && !focus->Shown()) Owner().FocusNext(true);
+    if (Owner().focus_ && !Owner().focus_->Shown()) Owner().focus_ = nullptr;
 }
 void Control::ApplyCaption() {}
 void Control::ApplyValue() {}

@@ -42,7 +42,13 @@ std::vector<std::string> First(int n) {
 Fields FilledTo(int n) {
     const std::vector<std::string> full = FullLines();
     Fields f;
-    for (int i = 0; i < 10 && i < n; ++i) (i % 2 ? f.text2 : f.text1)[i / 2] = full[i];
+    for (int i = 0; i < 10 && i < n; ++i) {
+        if (i % 2) {
+            f.text2[i / 2] = full[i];
+        } else {
+            f.text1[i / 2] = full[i];
+        }
+    }
     if (n >= 11) f.text2[5] = full[10];
     if (n >= 12) f.check1 = 1;
     if (n >= 13) f.check3 = 0;

@@ -74,12 +74,22 @@ Form1::Form1()
         Image2[k] = Holder(*this, 5160.0 + 120 * (k - 1), 1200, 135, 255, DrawBrowseTab(tabs[k - 1]));
     }
 
+    Timer1.Tick = [this] { Timer1_Timer(); };
     Timer2.Tick = [this] { Timer2_Timer(); };
+    Timer3.Tick = [this] { Timer3_Timer(); };
+    MouseMove = [this] { Form_MouseMove(); };
+    Image5.MouseMove = [this] { Image5_MouseMove(); };
+    Image3.MouseMove = [this] { Image3_MouseMove(); };
+    Image3.MouseDown = [this] { Image3_MouseDown(); };
     Image3.Click = [this] { Image3_Click(); };
     for (int i = 0; i < 5; ++i) {
+        Label1[i]->MouseMove = [this, i] { Label1_MouseMove(i); };
+        Label1[i]->MouseDown = [this, i] { Label1_MouseDown(i); };
+        Label1[i]->MouseUp = [this, i] { Label1_MouseUp(i); };
         Label1[i]->Click = [this, i] { Label1_Click(i); };
     }
     for (int k = 0; k < 4; ++k) {
+        Image2[k]->MouseMove = [this, k] { Image2_MouseMove(k); };
         Image2[k]->Click = [this, k] { Image2_Click(k); };
     }
 }

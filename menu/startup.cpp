@@ -37,13 +37,13 @@ tk::Color ColorOf(int r, int g, int b) {
 }  // namespace
 
 void Form1::Load() {
-    // 1. Only one menu at a time; a second start ends without a trace.
+    // Only one menu at a time; a second start ends without a trace.
     if (tk::PrevInstance()) tk::End();
 
-    // 2.
+    // The idle animation picks its buttons differently on every run.
     tk::Randomize();
 
-    // 3. The root of a drive is no place for the menu and its files.
+    // The root of a drive is no place for the menu and its files.
     const std::string folder = tk::AppPath();
     if (folder.size() < kShortestFolder) {
         tk::MsgBox(
@@ -53,22 +53,23 @@ void Form1::Load() {
         tk::End();
     }
 
-    // 4.-8.
+    // The window's size, the folder of its files, hidden until placed, and
+    // no element active yet.
     SetWidth(kWidth);
     SetHeight(kHeight);
     DriveLoc = folder + "\\";
     Hide();
     ActBut = -2;
 
-    // 9.-11. The widgets show the very pictures their holders keep.
+    // The faces, the exit bar and the browse tab at rest. The widgets show the very pictures their holders keep.
     for (int i = 0; i < 5; ++i) Image1[i]->SetPicture(SPic[0]->Picture());
     Image3.SetPicture(Image4[0]->Picture());
     Image2[0]->SetPicture(Image2[3]->Picture());
 
-    // 12.
+    // Lets what is pending be handled; nothing of the menu's own runs yet.
     tk::DoEvents();
 
-    // 13. The configuration; a missing file gives empty texts and black.
+    // The configuration; a missing file gives empty texts and black.
     config::MenuConfig cfg;
     {
         std::unique_ptr<tk::InputFile> file = tk::OpenInput(DriveLoc + config::kFileName);
@@ -85,11 +86,11 @@ void Form1::Load() {
     GreenIn = cfg.greenIn;
     BlueIn = cfg.blueIn;
 
-    // 14.-15.
+    // The captions' text colour and the window's colour, as configured.
     for (int i = 0; i < 5; ++i) Label1[i]->SetForeColor(ColorOf(RedIn, GreenIn, BlueIn));
     SetBackColor(ColorOf(cfg.backRed, cfg.backGreen, cfg.backBlue));
 
-    // 16. An optional background picture at its own size from the corner.
+    // An optional background picture at its own size from the corner.
     const std::string back = DriveLoc + "back.bmp";
     if (tk::Dir(back).size() >= kShortestFound) {
         SetPicture(tk::LoadPicture(back));
@@ -97,10 +98,10 @@ void Form1::Load() {
         SetPicture(nullptr);
     }
 
-    // 17. The start sound plays on while the window comes in.
+    // The start sound plays on while the window comes in.
     winapi::sndPlaySoundA(DriveLoc + "enter.wav", winapi::SND_ASYNC);
 
-    // 18.-21. Just beyond the right edge of the screen, always on top.
+    // Just beyond the right edge of the screen, always on top.
     SetTop(0);
     SetLeft(tk::ScreenWidth());
     winapi::SetWindowPos(Hwnd(), winapi::HWND_TOPMOST, tk::PixelsX(Left()), tk::PixelsY(Top()),
@@ -108,7 +109,7 @@ void Form1::Load() {
                          winapi::SWP_NOACTIVATE | winapi::SWP_SHOWWINDOW);
     Show();
 
-    // 22.-23.
+    // The slide begins, and the idle animation's timer with it.
     Timer2.SetInterval(30);
     Timer3.SetInterval(600);
 }

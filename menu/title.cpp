@@ -27,23 +27,22 @@ void Form1::ShowMainTitle() {
     SwitchTitle("titlem.bmp", false);
 }
 
-namespace {
-// A file that cannot be read as a picture is passed over: the sequence must
-// always reach its end, whatever the disc holds.
-void LoadInto(tk::Image& image, const std::string& path) {
-    if (tk::PictureRef picture = tk::LoadPicture(path)) image.SetPicture(std::move(picture));
+// A file that cannot be read as a picture is passed over: the preload must
+// always reach its end, and the idle animation finish its bookkeeping,
+// whatever the disc holds.
+void Form1::LoadTitle(const std::string& path) {
+    if (tk::PictureRef picture = tk::LoadPicture(path)) Image5.SetPicture(std::move(picture));
 }
-}  // namespace
 
 void Form1::Preload() {
-    LoadInto(Image5, DriveLoc + "titlel.BMP");
+    LoadTitle(DriveLoc + "titlel.BMP");
     for (int i = 0; i < 5; ++i) {
         Image1[i]->SetPicture(SPic[3]->Picture());
-        LoadInto(Image5, DriveLoc + "title" + std::to_string(i) + ".BMP");
+        LoadTitle(DriveLoc + "title" + std::to_string(i) + ".BMP");
         tk::DoEvents();
     }
-    LoadInto(Image5, DriveLoc + "titlex.BMP");
-    LoadInto(Image5, DriveLoc + "titlem.BMP");
+    LoadTitle(DriveLoc + "titlex.BMP");
+    LoadTitle(DriveLoc + "titlem.BMP");
     Label2.SetVisible(false);
     Image5.SetVisible(true);
     for (int i = 0; i < 5; ++i) Image1[i]->SetPicture(SPic[0]->Picture());

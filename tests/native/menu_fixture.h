@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -18,6 +19,36 @@ namespace testing_menu {
 
 // A 24-bit BMP of one colour.
 inline std::string Bmp(int w, int h, unsigned rgb = 0x336699) { return testbmp::SolidBmp(w, h, rgb); }
+
+// The ways a title file on the disc can be unusable.
+struct Broken {
+    const char* name;
+    std::function<void(sim::World&, const std::string&)> put;
+};
+
+inline std::vector<Broken> BrokenFiles() {
+    return {
+        {"missing", [](sim::World& w, const std::string& p) { w.Remove(p); }},
+        {"empty", [](sim::World& w, const std::string& p) { w.AddFile(p, ""); }},
+        {"truncated", [](sim::World& w, const std::string& p) { w.AddFile(p, Bmp(8, 4).substr(0, 30)); }},
+        {"garbage after BM",
+         [](sim::World& w, const std::string& p) { w.AddFile(p, "BM" + std::string(200, '\xff')); }},
+        {"not a picture", [](sim::World& w, const std::string& p) { w.AddFile(p, "hello, world"); }},
+        {"absurd size",
+         [](sim::World& w, const std::string& p) {
+             std::string b = Bmp(2, 2);
+             b[18] = b[19] = b[20] = '\x7f';
+             b[22] = b[23] = b[24] = '\x7f';
+             w.AddFile(p, b);
+         }},
+        {"folder",
+         [](sim::World& w, const std::string& p) {
+             w.Remove(p);
+             w.AddFolder(p);
+         }},
+        {"unreadable", [](sim::World& w, const std::string& p) { w.AddFile(p, Bmp(8, 4), sim::kUnreadable); }},
+    };
+}
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -60,6 +91,30 @@ protected:
     static double ButtonY(int i) { return 1260 + 360.0 * i + 100; }
     static constexpr double kButtonX = 1200;
     static constexpr double kTabX = 100, kTabY = 1300;
+    static constexpr double kTitleX = 1000, kTitleY = 500;
+    static constexpr double kBackX = 2760, kBackY = 30;
+    // The 105-twip strip of background below button i.
+    static double StripY(int i) { return 1260 + 360.0 * i + 255 + 50; }
+    // The right-hand end of face i, which its caption does not cover.
+    static constexpr double kFaceEndX = 2670;
+
+    // Picture identity with the stored pictures.
+    bool FaceShows(int i, int k) { return form().Image1[i]->Shows(form().SPic[k]->Picture()); }
+    bool ExitShows(int k) { return form().Image3.Shows(form().Image4[k]->Picture()); }
+    bool TabShows(int k) { return form().Image2[0]->Shows(form().Image2[k]->Picture()); }
+    // Which stored face picture face i shows, or -1 for none of them.
+    int FaceState(int i) {
+        for (int k = 0; k < 4; ++k) {
+            if (FaceShows(i, k)) return k;
+        }
+        return -1;
+    }
+    int ExitState() {
+        for (int k = 0; k < 3; ++k) {
+            if (ExitShows(k)) return k;
+        }
+        return -1;
+    }
 
     // The calls recorded since the record held `from` entries, only those
     // with one of the names given (every call when none is given).

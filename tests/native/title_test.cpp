@@ -12,36 +12,6 @@ using TitleTest = MenuTest;
 const char* const kTitleFiles[] = {"titlem.bmp", "title0.bmp", "title1.bmp", "title2.bmp",
                                    "title3.bmp", "title4.bmp", "titlel.bmp", "titlex.bmp"};
 
-// The ways a title file on the disc can be unusable.
-struct Broken {
-    const char* name;
-    std::function<void(sim::World&, const std::string&)> put;
-};
-
-std::vector<Broken> BrokenFiles() {
-    return {
-        {"missing", [](sim::World& w, const std::string& p) { w.Remove(p); }},
-        {"empty", [](sim::World& w, const std::string& p) { w.AddFile(p, ""); }},
-        {"truncated", [](sim::World& w, const std::string& p) { w.AddFile(p, Bmp(8, 4).substr(0, 30)); }},
-        {"garbage after BM",
-         [](sim::World& w, const std::string& p) { w.AddFile(p, "BM" + std::string(200, '\xff')); }},
-        {"not a picture", [](sim::World& w, const std::string& p) { w.AddFile(p, "hello, world"); }},
-        {"absurd size",
-         [](sim::World& w, const std::string& p) {
-             std::string b = Bmp(2, 2);
-             b[18] = b[19] = b[20] = '\x7f';
-             b[22] = b[23] = b[24] = '\x7f';
-             w.AddFile(p, b);
-         }},
-        {"folder",
-         [](sim::World& w, const std::string& p) {
-             w.Remove(p);
-             w.AddFolder(p);
-         }},
-        {"unreadable", [](sim::World& w, const std::string& p) { w.AddFile(p, Bmp(8, 4), sim::kUnreadable); }},
-    };
-}
-
 TEST_F(TitleTest, SwitchReadsTheFileOnlyWhenTheKeyChangesSoundFirst) {
     AddTitles();
     world().AddFile("D:\\menu\\title2.bmp", Bmp(3, 7, 0x12AB34));

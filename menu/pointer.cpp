@@ -1,0 +1,51 @@
+// The pointer over the window: moves make an element active and switch the
+// title; presses and releases show the pressed and highlighted pictures.
+//
+// Every move sets the idle counter back to 0 first, whatever else happens,
+// so that the idle animation stops at its next tick. Until the preload has
+// shown the title, that is all a move does. Nothing reacts to the pointer
+// leaving an element: the last element pointed at stays active. Presses and
+// releases act at any time, play no sound and leave the active element and
+// the idle counter alone; which mouse button is down makes no difference.
+#include "menu/form1.h"
+
+namespace menu {
+
+void Form1::Form_MouseMove() {
+    MovedO = 0;
+    // Over the background the whole program pauses, so such moves come at
+    // most about ten times a second.
+    winapi::Sleep(100);
+    if (Image5.Visible()) ShowMainTitle();
+}
+
+void Form1::Image5_MouseMove() {
+    MovedO = 0;
+    if (Image5.Visible()) ShowMainTitle();
+}
+
+void Form1::ElementMove(int element, const std::string& titleFile) {
+    MovedO = 0;
+    if (!Image5.Visible()) return;
+    ActBut = element;
+    SwitchTitle(titleFile, true);
+}
+
+void Form1::Label1_MouseMove(int index) {
+    ElementMove(index, "title" + std::to_string(index) + ".bmp");
+}
+
+// The browse tab makes no element active.
+void Form1::Image2_MouseMove(int /*index*/) { ElementMove(-2, "titlel.bmp"); }
+
+void Form1::Image3_MouseMove() { ElementMove(-1, "titlex.bmp"); }
+
+void Form1::Label1_MouseDown(int index) { Image1[index]->SetPicture(SPic[2]->Picture()); }
+
+// Wherever the pointer is now: the release goes to the caption that took
+// the press.
+void Form1::Label1_MouseUp(int index) { Image1[index]->SetPicture(SPic[1]->Picture()); }
+
+void Form1::Image3_MouseDown() { Image3.SetPicture(Image4[2]->Picture()); }
+
+}  // namespace menu

@@ -7,6 +7,7 @@
 // The tick never yields, so the active element cannot change under it; it
 // is read once all the same, and everything below uses that one reading.
 #include "menu/form1.h"
+#include "toolkit/picture.h"
 
 namespace menu {
 

@@ -19,6 +19,8 @@
 // title file that cannot be loaded leaves the title area as it was, and the
 // step still does the rest of its work.
 #include "menu/form1.h"
+#include "toolkit/picture.h"
+#include "toolkit/random.h"
 
 namespace menu {
 namespace {

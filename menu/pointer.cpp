@@ -8,6 +8,7 @@
 // releases act at any time, play no sound and leave the active element and
 // the idle counter alone; which mouse button is down makes no difference.
 #include "menu/form1.h"
+#include "toolkit/winapi.h"
 
 namespace menu {
 

@@ -1,8 +1,5 @@
 // Brisola, the start-up menu of a disc.
-#include "menu/form1.h"
+#include "menu/program.h"
 #include "toolkit/events.h"
 
-int tk::ProgramMain() {
-    menu::Form1 form;
-    return tk::Run(form);
-}
+int tk::ProgramMain() { return menu::RunProgram(); }

@@ -7,7 +7,8 @@ namespace tk {
 class Form;
 
 // Runs the program around its main form: the form's Load(), then events until
-// the program ends. Returns the process exit code.
+// the program ends. Returns the process exit code. A form whose window could
+// not be made has nothing to show: Run returns 1 at once, without its Load().
 int Run(Form& mainForm);
 
 // Each program defines this; the back end's entry point calls it.

@@ -141,31 +141,50 @@ void Form::PointerMove(double x, double y) {
     }
 }
 
-void Form::PointerDown(double x, double y, bool secondOfDouble) {
-    clickSuppressed_ = secondOfDouble;
-    if (Widget* w = HitTest(x, y)) {
-        capture_ = Capture::Widget;
-        captured_ = w;
-        if (!secondOfDouble) Fire(w->MouseDown);
-    } else {
-        capture_ = Capture::Background;
-        captured_ = nullptr;
-        if (!secondOfDouble) Fire(MouseDown);
+void Form::PointerDown(double x, double y, bool secondOfDouble, MouseButton button) {
+    const unsigned bit = 1u << static_cast<int>(button);
+    // A first press takes the pointer; so does a press of a button thought
+    // to be down already, whose release was lost.
+    if (capture_ == Capture::None || (buttonsDown_ & bit)) {
+        buttonsDown_ = 0;
+        clickArmed_ = false;
+        if (Widget* w = HitTest(x, y)) {
+            capture_ = Capture::Widget;
+            captured_ = w;
+        } else {
+            capture_ = Capture::Background;
+            captured_ = nullptr;
+        }
+    }
+    buttonsDown_ |= bit;
+    if (button == MouseButton::Left) clickArmed_ = !secondOfDouble;
+    if (secondOfDouble) return;
+    if (capture_ == Capture::Widget) {
+        if (captured_) Fire(captured_->MouseDown);
+    } else if (capture_ == Capture::Background) {
+        Fire(MouseDown);
     }
 }
 
 void Form::CancelPointer() {
     capture_ = Capture::None;
     captured_ = nullptr;
+    buttonsDown_ = 0;
+    clickArmed_ = false;
 }
 
-void Form::PointerUp(double x, double y) {
+void Form::PointerUp(double x, double y, MouseButton button) {
+    const unsigned bit = 1u << static_cast<int>(button);
+    if (capture_ == Capture::None || !(buttonsDown_ & bit)) return;  // not pressed here
     Capture capture = capture_;
     Widget* w = captured_;
-    const bool click = !clickSuppressed_;
-    capture_ = Capture::None;
-    captured_ = nullptr;
-    clickSuppressed_ = false;
+    const bool click = button == MouseButton::Left && clickArmed_;
+    if (button == MouseButton::Left) clickArmed_ = false;
+    buttonsDown_ &= ~bit;
+    if (buttonsDown_ == 0) {
+        capture_ = Capture::None;
+        captured_ = nullptr;
+    }
     if (capture == Capture::Widget && w) {
         Fire(w->MouseUp);
         // The handler may have hidden or destroyed things; look again.

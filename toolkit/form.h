@@ -10,6 +10,11 @@
 // handlers (the background). From a press to its release, moves and the
 // release go to whatever took the press. A click follows a release that ends
 // over the widget that took the press.
+//
+// Every mouse button presses and releases alike; a click is the left
+// button's alone. A press while another button is held goes to whatever
+// took the first, and the pointer stays captured until the last button is
+// released.
 #pragma once
 
 #include <memory>
@@ -21,6 +26,8 @@
 #include "toolkit/widget.h"
 
 namespace tk {
+
+enum class MouseButton { Left, Right, Middle };
 
 enum class Frame {
     FixedDialogNoCaption,  // thin fixed frame, no title bar, no task-bar entry
@@ -74,7 +81,8 @@ public:
     const PictureRef& Picture() const { return picture_; }
     void SetPicture(PictureRef picture);
 
-    // The platform window handle (an HWND on Windows).
+    // The platform window handle (an HWND on Windows); nullptr when the
+    // platform could not make the window.
     WindowHandle Hwnd() const;
 
     const std::string& Caption() const { return caption_; }
@@ -101,8 +109,9 @@ public:
     // secondOfDouble: the second press of a double click. It takes capture
     // like any press but fires no MouseDown, and its release no Click, so a
     // double click on a button opens its link once.
-    void PointerDown(double x, double y, bool secondOfDouble = false);
-    void PointerUp(double x, double y);
+    void PointerDown(double x, double y, bool secondOfDouble = false,
+                     MouseButton button = MouseButton::Left);
+    void PointerUp(double x, double y, MouseButton button = MouseButton::Left);
     // The platform took the pointer away mid-press: no release, no click.
     void CancelPointer();
     // Asks for a repaint at the next processing of events.
@@ -130,11 +139,12 @@ private:
     std::vector<Widget*> widgets_;
     std::string caption_;
 
-    // Pointer capture: who took the last press, while the button is down.
+    // Pointer capture: who took the first press, while any button is down.
     enum class Capture { None, Background, Widget };
     Capture capture_ = Capture::None;
     Widget* captured_ = nullptr;
-    bool clickSuppressed_ = false;
+    unsigned buttonsDown_ = 0;  // one bit per MouseButton
+    bool clickArmed_ = false;   // the left button's release may click
 
     std::unique_ptr<Native> native_;
 };

@@ -151,6 +151,35 @@ TEST_F(HoverTest, BeforeTheTitleShowsMovesOnlyResetTheCounterWhilePressesAct) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(FaceState(i), 0) << "the preload's end puts every face normal";
 }
 
+TEST_F(HoverTest, AnyMouseButtonPressesAndReleasesButOnlyTheLeftOpensALink) {
+    using B = tk::MouseButton;
+    AddTitles();
+    StartAndRest();
+    menu::Form1& f = form();
+    ASSERT_TRUE(sim::Move(f, kButtonX, ButtonY(4)));
+    for (B button : {B::Left, B::Right, B::Middle}) {
+        SCOPED_TRACE(static_cast<int>(button));
+        const std::size_t from = world().calls.size();
+        f.MovedO = 9;
+        ASSERT_TRUE(sim::Press(f, kButtonX, ButtonY(3), button));
+        EXPECT_EQ(FaceState(3), 2);
+        ASSERT_TRUE(sim::Release(f, kButtonX, ButtonY(3), button));
+        EXPECT_EQ(FaceState(3), 1);
+        ASSERT_TRUE(sim::Press(f, kExitX, kExitY, button));
+        EXPECT_EQ(ExitState(), 2);
+        ASSERT_TRUE(sim::Release(f, kBackX, kBackY, button));
+        EXPECT_EQ(ExitState(), 2) << "a release of the exit bar changes nothing";
+        EXPECT_EQ(f.ActBut, 4);
+        EXPECT_EQ(f.MovedO, 9);
+        EXPECT_EQ(CallsSince(from, {"ShellExecuteA"}).size(), button == B::Left ? 1u : 0u);
+        EXPECT_EQ(Paths(CallsSince(from, {"sndPlaySoundA"})),
+                  button == B::Left ? std::vector<std::string>{kMenu + "button.wav"}
+                                    : std::vector<std::string>{});
+        f.Image3.SetPicture(f.Image4[0]->Picture());
+    }
+    EXPECT_EQ(f.KillIt, 0);
+}
+
 TEST_F(HoverTest, MovesStillActDuringTheSlideOut) {
     AddTitles();
     StartAndRest();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "toolkit/form.h"
 #include "toolkit/sim/sim.h"
@@ -63,6 +64,56 @@ TEST_F(PointerTest, PressCapturesUntilReleaseAndClickNeedsReleaseInside) {
         form.PointerUp(c.releaseX, c.releaseY);
         EXPECT_EQ(log, c.expected) << c.name;
     }
+}
+
+TEST_F(PointerTest, EveryButtonPressesAndReleasesButOnlyTheLeftClicks) {
+    using B = tk::MouseButton;
+    struct Step {
+        bool down;
+        B button;
+        double x, y;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"right", {{true, B::Right, 10, 10}, {false, B::Right, 10, 10}}, "below.down below.up "},
+        {"middle", {{true, B::Middle, 10, 10}, {false, B::Middle, 10, 10}}, "below.down below.up "},
+        {"right on the background",
+         {{true, B::Right, 300, 300}, {false, B::Right, 300, 300}},
+         "form.down form.up "},
+        {"right held, left pressed over another widget: both go to the first",
+         {{true, B::Right, 10, 10}, {true, B::Left, 140, 140}, {false, B::Left, 20, 20},
+          {false, B::Right, 20, 20}},
+         "below.down below.down below.up below.click below.up "},
+        {"left held while right comes and goes: the capture stays",
+         {{true, B::Left, 10, 10}, {true, B::Right, 10, 10}, {false, B::Right, 10, 10},
+          {false, B::Left, 20, 20}},
+         "below.down below.down below.up below.up below.click "},
+        {"a release of a button never pressed here", {{false, B::Middle, 10, 10}}, ""},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        for (const Step& s : c.steps) {
+            if (s.down) {
+                form.PointerDown(s.x, s.y, false, s.button);
+            } else {
+                form.PointerUp(s.x, s.y, s.button);
+            }
+        }
+        // Afterwards nothing holds the pointer: a move goes where it is.
+        form.PointerMove(300, 300);
+        EXPECT_EQ(log, std::string(c.expected) + "form.move ") << c.name;
+    }
+}
+
+TEST_F(PointerTest, ALostReleaseDoesNotHoldThePointerForever) {
+    form.PointerDown(10, 10);
+    form.PointerDown(300, 300);  // the release of the first press never came
+    form.PointerUp(300, 300);
+    EXPECT_EQ(log, "below.down form.down form.up form.click ");
 }
 
 TEST_F(PointerTest, SecondPressOfADoubleClickGivesNoSecondClick) {

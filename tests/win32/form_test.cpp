@@ -1,6 +1,7 @@
 // Forms as real windows: frame styles, placement at whole pixels, showing,
 // and pointer messages reaching the widgets.
 #include <memory>
+#include <vector>
 
 #include "tests/win32/win32_fixture.h"
 #include "toolkit/screen.h"
@@ -169,6 +170,52 @@ TEST_F(PointerTest, PressAndReleaseGoToWhoTookThePress) {
         EXPECT_EQ(GetCapture(), nullptr);
         EXPECT_EQ(w_, c.widget);
         EXPECT_EQ(f_, c.background);
+    }
+}
+
+TEST_F(PointerTest, RightAndMiddleButtonsPressAndReleaseWithoutAClick) {
+    struct Message {
+        UINT msg;
+        WPARAM held;  // the buttons down after it, as Windows reports them
+        LPARAM at;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Message> messages;
+        Counts widget;
+    };
+    const LPARAM in = At(kInX, kInY), out = At(kOutX, kOutY);
+    const Case cases[] = {
+        {"right", {{WM_RBUTTONDOWN, MK_RBUTTON, in}, {WM_RBUTTONUP, 0, in}}, {1, 1, 0, 0}},
+        {"middle, released off it",
+         {{WM_MBUTTONDOWN, MK_MBUTTON, in}, {WM_MBUTTONUP, 0, out}},
+         {1, 1, 0, 0}},
+        {"right double click: one press",
+         {{WM_RBUTTONDOWN, MK_RBUTTON, in},
+          {WM_RBUTTONUP, 0, in},
+          {WM_RBUTTONDBLCLK, MK_RBUTTON, in},
+          {WM_RBUTTONUP, 0, in}},
+         {1, 2, 0, 0}},
+        {"left held while right comes and goes",
+         {{WM_LBUTTONDOWN, MK_LBUTTON, in},
+          {WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, in},
+          {WM_RBUTTONUP, MK_LBUTTON, in},
+          {WM_LBUTTONUP, 0, in}},
+         {2, 2, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w_ = Counts{};
+        f_ = Counts{};
+        for (std::size_t i = 0; i < c.messages.size(); ++i) {
+            if (i + 1 == c.messages.size()) {
+                EXPECT_EQ(GetCapture(), HwndOf(form_)) << "held until the last button is released";
+            }
+            SendMessageA(HwndOf(form_), c.messages[i].msg, c.messages[i].held, c.messages[i].at);
+        }
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(w_, c.widget);
+        EXPECT_EQ(f_, Counts{});
     }
 }
 

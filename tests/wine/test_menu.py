@@ -140,8 +140,9 @@ PIXEL_CHECKS = [
      (FRAME + BUTTON_LEFT + 140, FRAME + BUTTON_TOP + BUTTON_PITCH * i + 8), (0xFF, 0xF8, 0xFF))
     for i in range(5)
 ] + [
-    ("browse tab shows its yellow picture", (FRAME + BROWSE_TAB[0] + 4, FRAME + BROWSE_TAB[1] + 8),
-     (0xFF, 0xF8, 0x00)),
+    # It blinks, yellow and cream in turn, every 300 ms.
+    ("browse tab shows one of its blink pictures", (FRAME + BROWSE_TAB[0] + 4, FRAME + BROWSE_TAB[1] + 8),
+     [(0xFF, 0xF8, 0x00), (0xFF, 0xF8, 0xE0)]),
     ("main title fills the title area, top-left",
      (FRAME + TITLE[0] + 1, FRAME + TITLE[1] + 1), TITLE_COLOUR),
     ("main title fills the title area, bottom-right",
@@ -166,6 +167,8 @@ def check_pixels(shot, left, top, checks=PIXEL_CHECKS, background=BACKGROUND):
             pixel = shot.pixel(left + x, top + y)
             if isinstance(rule, tuple):
                 ok = pixel == rule
+            elif isinstance(rule, list):
+                ok = pixel in rule
             else:
                 ok = {"background": pixel == background,
                       "not background": pixel != background,

@@ -128,11 +128,11 @@ bool RunFor(long ms) {
 bool Move(tk::Form& form, double x, double y) {
     return Drive([&] { form.PointerMove(x, y); });
 }
-bool Press(tk::Form& form, double x, double y) {
-    return Drive([&] { form.PointerDown(x, y); });
+bool Press(tk::Form& form, double x, double y, tk::MouseButton button) {
+    return Drive([&] { form.PointerDown(x, y, false, button); });
 }
-bool Release(tk::Form& form, double x, double y) {
-    return Drive([&] { form.PointerUp(x, y); });
+bool Release(tk::Form& form, double x, double y, tk::MouseButton button) {
+    return Drive([&] { form.PointerUp(x, y, button); });
 }
 bool Click(tk::Form& form, double x, double y) {
     return Drive([&] {
@@ -224,6 +224,7 @@ void Timer::SetInterval(int ms) {
 }
 
 int Run(Form& mainForm) {
+    if (!mainForm.Hwnd()) return 1;  // no window: nothing to show
     sim::Start(mainForm);
     return 0;
 }

@@ -32,6 +32,7 @@ namespace tk {
 
 struct Form::Native {
     std::vector<double> lefts;
+    bool made = false;  // the window exists
 };
 
 Form::Form(const FormStyle& style)
@@ -39,7 +40,10 @@ Form::Form(const FormStyle& style)
       rect_(style.bounds),
       backColor_(style.backColor),
       caption_(style.caption),
-      native_(new Native) {}
+      native_(new Native) {
+    native_->made = !sim::TheWorld().noWindows;
+    sim::Record("CreateWindow", {style.caption}, {native_->made ? 1.0 : 0.0});
+}
 
 Form::~Form() = default;
 
@@ -53,7 +57,7 @@ void Form::ApplyCaption() {}
 void Form::Invalidate() {}
 void Form::InvalidateWidget(const Widget&) {}
 
-WindowHandle Form::Hwnd() const { return native_.get(); }
+WindowHandle Form::Hwnd() const { return native_->made ? native_.get() : nullptr; }
 
 // ---- pictures ----
 

@@ -57,6 +57,7 @@ struct World {
     int codePage = 1252;      // the system's ANSI code page
     tk::Version version{1, 0, 1};
     std::string helpFile;
+    bool noWindows = false;   // windows cannot be made (no display)
     bool ended = false;
 
     // Recorded calls, oldest first.
@@ -112,8 +113,8 @@ void Record(const std::string& name, std::vector<std::string> text, std::vector<
 bool Start(tk::Form& form);          // the form's load event
 bool RunFor(long ms);                // advances the clock, firing due timers
 bool Move(tk::Form& form, double x, double y);   // pointer, client twips
-bool Press(tk::Form& form, double x, double y);
-bool Release(tk::Form& form, double x, double y);
+bool Press(tk::Form& form, double x, double y, tk::MouseButton button = tk::MouseButton::Left);
+bool Release(tk::Form& form, double x, double y, tk::MouseButton button = tk::MouseButton::Left);
 // Press and release. Over a native control, the control is pressed instead
 // (controls.h: Press), as the platform's own control would be.
 bool Click(tk::Form& form, double x, double y);

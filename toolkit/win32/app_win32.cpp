@@ -76,6 +76,10 @@ HWND mainWindow = nullptr;
 
 int Run(Form& mainForm) {
     mainWindow = static_cast<HWND>(mainForm.Hwnd());
+    // No window (no display, or the platform refused it): nothing to show,
+    // so no program. Returning ends the process, and what it holds goes
+    // with it, its single-instance lock included.
+    if (!mainWindow) return 1;
     mainForm.Load();
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -1,7 +1,6 @@
 // Win32 back end: forms as real windows, windowless widgets painted by the
 // form into an off-screen bitmap (no flicker), pictures as GDI bitmaps.
-// Limits: left mouse button only; labels draw one font each, top-aligned,
-// wrapping at words.
+// Limits: labels draw one font each, top-aligned, wrapping at words.
 
 #include <atomic>
 #include <map>
@@ -244,6 +243,21 @@ void Paint(Form& form, HDC dc, const RECT& client) {
 
 bool releasing = false;
 
+MouseButton ButtonOf(UINT msg) {
+    switch (msg) {
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_RBUTTONUP:
+            return MouseButton::Right;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+        case WM_MBUTTONUP:
+            return MouseButton::Middle;
+        default:
+            return MouseButton::Left;
+    }
+}
+
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Form* form = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (!form) return DefWindowProcA(hwnd, msg, wp, lp);
@@ -298,16 +312,27 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            SetCapture(hwnd);
-            form->PointerDown(x, y, msg == WM_LBUTTONDBLCLK);
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+            if (GetCapture() != hwnd) SetCapture(hwnd);
+            form->PointerDown(x, y,
+                              msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK ||
+                                  msg == WM_MBUTTONDBLCLK,
+                              ButtonOf(msg));
             return 0;
         case WM_LBUTTONUP:
-            if (GetCapture() == hwnd) {
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            // wp holds the buttons still down: the pointer stays ours until
+            // the last of them is released.
+            if (GetCapture() == hwnd && !(wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
                 releasing = true;  // our own release is no loss of the pointer
                 ReleaseCapture();
                 releasing = false;
             }
-            form->PointerUp(x, y);
+            form->PointerUp(x, y, ButtonOf(msg));
             return 0;
         case WM_CAPTURECHANGED:
             if (!releasing && reinterpret_cast<HWND>(lp) != hwnd) form->CancelPointer();

@@ -5,11 +5,15 @@
 // (compare the PictureRef pointers, never the pixels). A picture loaded from a
 // file is a new object at every load. The platform resource behind a picture
 // (a GDI bitmap on Windows) is released when the last reference goes.
+//
+// Portable here: counting the live pictures and reading BMP files (through
+// OpenInput and DecodeBmp). The back end holds the pixels and makes pictures.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "toolkit/bmp.h"
 #include "toolkit/types.h"
 
 namespace tk {
@@ -32,6 +36,15 @@ public:
     Native* native() const { return native_.get(); }
 
 private:
+    // Counts itself in LivePictures() for as long as the picture lives.
+    struct Counted {
+        Counted();
+        ~Counted();
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+    };
+
+    Counted counted_;
     int width_;
     int height_;
     std::unique_ptr<Native> native_;
@@ -39,16 +52,16 @@ private:
 
 using PictureRef = std::shared_ptr<Picture>;
 
-// The largest picture LoadPicture accepts. A file claiming more is refused
-// before it is decoded: 16 M pixels (4096 x 4096, 64 MB as 32-bit pixels) is
-// far beyond any title or background, and two such pictures still fit a
-// 32-bit process.
-constexpr long long kMaxPicturePixels = 16ll * 1024 * 1024;
-
 // Loads a BMP file. Returns nullptr on any failure: a missing file, a folder,
-// an empty, truncated or foreign file, or dimensions too large to hold. Never
-// throws, never shows anything.
+// an empty, truncated, malformed or foreign file, or more than
+// kMaxPicturePixels (see toolkit/bmp.h for what is read). Never throws,
+// never shows anything.
 PictureRef LoadPicture(const std::string& path);
+
+// Reads a BMP file through OpenInput, at most kMaxBmpFileBytes of it, and
+// decodes it; false as LoadPicture gives nullptr. LoadPicture is this and
+// MakePicture.
+bool ReadBmpFile(const std::string& path, Bitmap& out);
 
 // Makes a picture from pixels (used for the pictures a program draws itself).
 PictureRef MakePicture(const Bitmap& bitmap);

@@ -57,7 +57,12 @@ void Fire(tk::Timer::Native* t) {
     tk::Fire(t->owner->Tick);
 }
 
+int quietOpens = 0;
+
 }  // namespace
+
+QuietOpens::QuietOpens() { ++quietOpens; }
+QuietOpens::~QuietOpens() { --quietOpens; }
 
 World& TheWorld() {
     static World world;
@@ -303,7 +308,7 @@ std::unique_ptr<InputFile> OpenInput(const std::string& path) {
     sim::World::Entry scratch;
     sim::World::Entry* e = sim::FindEntry(sim::TheWorld(), path, scratch);
     bool ok = e && !e->folder && !(e->attrs & (sim::kUnreadable | sim::kLocked));
-    sim::Record("OpenInput", {path}, {ok ? 1.0 : 0.0});
+    if (!sim::quietOpens) sim::Record("OpenInput", {path}, {ok ? 1.0 : 0.0});
     if (!ok) return nullptr;
     return std::unique_ptr<InputFile>(new MemoryInput(e->bytes));
 }

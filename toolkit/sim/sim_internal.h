@@ -14,6 +14,16 @@ bool HostPath(const World& world, const std::string& path, std::string& host);
 // The entry at path: in memory, else on a mapped drive (read into scratch).
 World::Entry* FindEntry(World& world, const std::string& path, World::Entry& scratch);
 
+// While one exists, OpenInput records nothing: a picture load is recorded
+// once, as LoadPicture, not also as the file it reads.
+class QuietOpens {
+public:
+    QuietOpens();
+    ~QuietOpens();
+    QuietOpens(const QuietOpens&) = delete;
+    QuietOpens& operator=(const QuietOpens&) = delete;
+};
+
 // Stops every timer (Reset).
 void StopAllTimers();
 // Fires the timers due at the current time, each once.

@@ -2,7 +2,6 @@
 // form into an off-screen bitmap (no flicker), pictures as GDI bitmaps.
 // Limits: labels draw one font each, top-aligned, wrapping at words.
 
-#include <atomic>
 #include <map>
 #include <utility>
 
@@ -29,32 +28,19 @@ struct Picture::Native {
 };
 
 namespace {
-std::atomic<long> livePictures{0};
-
-PictureRef Wrap(HBITMAP bitmap) {
-    BITMAP info;
-    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info) || info.bmWidth <= 0 ||
-        info.bmHeight == 0) {
-        if (bitmap) DeleteObject(bitmap);
-        return nullptr;
-    }
+PictureRef Wrap(HBITMAP bitmap, int width, int height) {
     std::unique_ptr<Picture::Native> native(new Picture::Native);
     native->bitmap = bitmap;
-    int height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
     // Not make_shared: its control block asks the C++ library for type
     // information, which links the library's exception machinery.
-    return PictureRef(new Picture(info.bmWidth, height, std::move(native)));
+    return PictureRef(new Picture(width, height, std::move(native)));
 }
 }  // namespace
 
 Picture::Picture(int width, int height, std::unique_ptr<Native> native)
-    : width_(width), height_(height), native_(std::move(native)) {
-    ++livePictures;
-}
+    : width_(width), height_(height), native_(std::move(native)) {}
 
-Picture::~Picture() { --livePictures; }
-
-long LivePictures() { return livePictures; }
+Picture::~Picture() = default;
 
 Color Picture::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
@@ -66,57 +52,35 @@ Color Picture::Pixel(int x, int y) const {
     return MakeColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-namespace {
-
-// Reads just enough of the file to see that it is a BMP of sane size.
-bool PlausibleBmp(const std::string& path) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    unsigned char b[26];
-    DWORD got = 0;
-    BOOL ok = ReadFile(f, b, sizeof b, &got, nullptr);
-    CloseHandle(f);
-    if (!ok || got < sizeof b || b[0] != 'B' || b[1] != 'M') return false;
-    auto u16 = [&](int at) { return static_cast<unsigned>(b[at] | (b[at + 1] << 8)); };
-    auto s32 = [&](int at) {
-        return static_cast<long long>(static_cast<int>(u16(at) | (u16(at + 2) << 16)));
-    };
-    long long w, h;
-    if (u16(14) == 12 && u16(16) == 0) {  // the old OS/2 header: 16-bit sizes
-        w = u16(18);
-        h = u16(20);
-    } else {
-        w = s32(18);
-        h = s32(22);
-    }
-    if (h < 0) h = -h;
-    return w > 0 && h > 0 && w * h <= kMaxPicturePixels;
-}
-}  // namespace
-
+// Files are decoded by the toolkit's own reader, not the platform's: the
+// platform's faults on files cut short, and shows top-down files black under
+// Wine.
 PictureRef LoadPicture(const std::string& path) {
-    if (!PlausibleBmp(path)) return nullptr;
-    HANDLE h = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
-                          LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-    return Wrap(static_cast<HBITMAP>(h));
+    Bitmap bitmap;
+    if (!ReadBmpFile(path, bitmap)) return nullptr;
+    return MakePicture(bitmap);
 }
 
+// A 32-bit top-down DIB section: 0x00RRGGBB in memory is B, G, R, 0, the
+// layout of its pixels, so ours are copied as they are.
 PictureRef MakePicture(const Bitmap& bitmap) {
+    if (bitmap.width <= 0 || bitmap.height <= 0) return nullptr;
     BITMAPINFO bi;
     ZeroMemory(&bi, sizeof bi);
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = bitmap.width;
-    bi.bmiHeader.biHeight = -bitmap.height;  // top-down, as ours
+    bi.bmiHeader.biHeight = -bitmap.height;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP h = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!h || !bits) return nullptr;
-    // 0x00RRGGBB in memory is B, G, R, 0: the layout of a 32-bit DIB.
+    if (!h || !bits) {
+        if (h) DeleteObject(h);
+        return nullptr;
+    }
     CopyMemory(bits, bitmap.pixels.data(), bitmap.pixels.size() * sizeof(Color));
-    return Wrap(h);
+    return Wrap(h, bitmap.width, bitmap.height);
 }
 
 // ---- forms ----

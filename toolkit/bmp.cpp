@@ -16,21 +16,25 @@ enum Compression : u32 { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 u32 U16(const u8* p) { return static_cast<u32>(p[0] | (p[1] << 8)); }
 u32 U32(const u8* p) { return U16(p) | (U16(p + 2) << 16); }
 
-// One colour channel of a bit-field pixel, scaled to 0..255.
+// One colour channel of a bit-field pixel, widened to 8 bits by repeating
+// its bits (5 bits abcde give abcdeabc), or cut to its top 8.
 struct Channel {
     u32 mask = 0;
     int shift = 0;
-    u32 top = 0;  // the channel's largest value, after the shift
+    int bits = 0;
 
     explicit Channel(u32 m) : mask(m) {
         if (!m) return;
         while (!((m >> shift) & 1)) ++shift;
-        top = m >> shift;
+        while (bits < 32 - shift && (m >> shift) >> bits) ++bits;
     }
     u32 Of(u32 pixel) const {
-        if (!top) return 0;
+        if (!bits) return 0;
         const u32 v = (pixel & mask) >> shift;
-        return top == 255 ? v : static_cast<u32>((static_cast<i64>(v) * 255 + top / 2) / top);
+        if (bits >= 8) return (v >> (bits - 8)) & 0xFF;
+        u32 r = v << (8 - bits);
+        for (int k = bits; k < 8; k += bits) r |= r >> bits;
+        return r;
     }
 };
 
@@ -198,8 +202,11 @@ bool DecodeBmp(const u8* d, std::size_t size, Bitmap& out) {
         if (n - start < stride * (f.height - 1) + (f.width * f.bits + 7) / 8) return false;
     }
 
-    out = Bitmap(static_cast<int>(f.width), static_cast<int>(f.height));
-    if (f.compression == kRle8 || f.compression == kRle4) {
+    const bool runs = f.compression == kRle8 || f.compression == kRle4;
+    // Pixels a run stream never reaches show the first palette colour, as
+    // with the platform's own decoder.
+    out = Bitmap(static_cast<int>(f.width), static_cast<int>(f.height), runs ? f.palette[0] : 0);
+    if (runs) {
         DecodeRuns(f, d + start, d + n, out);
     } else {
         DecodeRows(f, d + start, stride, out);

@@ -34,9 +34,9 @@ constexpr std::size_t kMaxBmpFileBytes = static_cast<std::size_t>(4 * kMaxPictur
 // that the file is too short for.
 //
 // Compressed pixels are read as far as they go: a run stream that ends
-// early, or moves past the last row, leaves the rest of the picture black.
-// Runs and moves beyond a row's end are dropped. A palette index beyond the
-// palette is black.
+// early, or moves past the last row, leaves the rest of the picture in the
+// first palette colour, as do the pixels it skips. Runs and moves beyond a
+// row's end are dropped. A palette index beyond the palette is black.
 bool DecodeBmp(const unsigned char* data, std::size_t size, Bitmap& out);
 
 }  // namespace tk

@@ -1,5 +1,6 @@
-// Pictures on the Win32 back end: BMP loading through the platform, pictures
-// made from pixels, and the release of the GDI bitmap with the last reference.
+// Pictures on the Win32 back end: BMP files decoded into DIB sections,
+// pictures made from pixels, and the release of the GDI bitmap with the last
+// reference.
 #include <string>
 
 #include "tests/win32/win32_fixture.h"
@@ -14,26 +15,34 @@ using w32test::TempDir;
 // decoding shows. Width 3 makes each row need padding.
 tk::Color Pattern(int x, int y) { return tk::MakeColor(40 * x + 10, 60 * y + 20, 255 - 30 * (x + y)); }
 
-// Bottom-up rows only: Wine 8's LoadImageA gives a top-down file (negative
-// height) the right size but black pixels, so that order is not asked for.
-TEST(LoadPicture, ReadsA24BitBmp) {
+// Both row orders: the toolkit decodes the file itself (the platform's
+// loader shows a top-down file black under Wine), and the DIB section must
+// come out the right way up with red, green and blue in their places.
+TEST(LoadPicture, ReadsA24BitBmpInEitherRowOrder) {
     TempDir dir;
     ASSERT_TRUE(dir.ok());
-    const std::string path = dir / "title.bmp";
-    w32test::PutFile(path, w32test::Bmp(3, 4, Pattern));
-    tk::PictureRef picture = tk::LoadPicture(path);
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->Width(), 3);
-    EXPECT_EQ(picture->Height(), 4);
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 3; ++x) {
-            EXPECT_EQ(picture->Pixel(x, y), Pattern(x, y)) << "at " << x << "," << y;
+    for (bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+        testbmp::BmpFile file;
+        file.width = 3;
+        file.height = topDown ? -4 : 4;
+        file.pixels = testbmp::Rows(3, 4, 24, topDown, Pattern);
+        const std::string path = dir / "title.bmp";
+        w32test::PutFile(path, file.Build());
+        tk::PictureRef picture = tk::LoadPicture(path);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->Width(), 3);
+        EXPECT_EQ(picture->Height(), 4);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                EXPECT_EQ(picture->Pixel(x, y), Pattern(x, y)) << "at " << x << "," << y;
+            }
         }
+        EXPECT_EQ(picture->Pixel(3, 0), 0u);
+        EXPECT_EQ(picture->Pixel(0, -1), 0u);
+        // Each load is a new object.
+        EXPECT_NE(tk::LoadPicture(path), picture);
     }
-    EXPECT_EQ(picture->Pixel(3, 0), 0u);
-    EXPECT_EQ(picture->Pixel(0, -1), 0u);
-    // Each load is a new object.
-    EXPECT_NE(tk::LoadPicture(path), picture);
 }
 
 // Header fields of an otherwise well-formed 24-bit BMP header (54 bytes).
@@ -90,33 +99,33 @@ TEST(LoadPicture, BadFilesGiveNoPictureAndLeakNothing) {
     EXPECT_EQ(GdiObjectCount(), gdi);
 }
 
-// Files cut short: the platform may still make something of them (Wine does);
-// either answer is fine as long as a picture given is a usable one.
-TEST(LoadPicture, CutFilesGiveNothingOrAUsablePicture) {
+// Files cut short, or whose pixels lie beyond their end: the platform's own
+// loader faults on some of these under Wine, so they must never reach it.
+TEST(LoadPicture, FilesWithoutTheirPixelsGiveNoPicture) {
     TempDir dir;
     ASSERT_TRUE(dir.ok());
-    const std::string whole = w32test::SolidBmp(4, 4, 0xFF8000);
+    const std::string whole = w32test::SolidBmp(176, 73, 0xFF8000);
+    std::string offsetPastEnd = whole;
+    offsetPastEnd[12] = 0x10;  // the pixel offset becomes 1 MiB and more
     const struct {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"pixels-cut.bmp", whole.substr(0, 54 + 20)},
         {"header-cut.bmp", whole.substr(0, 20)},
+        {"header-only.bmp", whole.substr(0, 54)},
+        {"pixels-cut.bmp", whole.substr(0, 54 + 20)},
+        {"half.bmp", whole.substr(0, whole.size() / 2)},
+        {"a-byte-short.bmp", whole.substr(0, whole.size() - 1)},
+        {"offset-past-end.bmp", offsetPastEnd},
     };
     const long pictures = tk::LivePictures();
+    const int gdi = GdiObjectCount();
     for (const auto& c : cases) {
         w32test::PutFile(dir / c.name, c.bytes);
-        tk::PictureRef picture = tk::LoadPicture(dir / c.name);
-        std::printf("[ info     ] %s: %s", c.name, picture ? "loaded" : "no picture\n");
-        if (picture) {
-            std::printf(" %d x %d\n", picture->Width(), picture->Height());
-            EXPECT_GT(picture->Width(), 0) << c.name;
-            EXPECT_GT(picture->Height(), 0) << c.name;
-            (void)picture->Pixel(0, 0);
-            (void)picture->Pixel(picture->Width() - 1, picture->Height() - 1);
-        }
+        EXPECT_EQ(tk::LoadPicture(dir / c.name), nullptr) << c.name;
     }
     EXPECT_EQ(tk::LivePictures(), pictures);
+    EXPECT_EQ(GdiObjectCount(), gdi);
 }
 
 TEST(MakePicture, KeepsEveryPixel) {

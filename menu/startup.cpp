@@ -37,7 +37,9 @@ tk::Color ColorOf(int r, int g, int b) {
 }  // namespace
 
 void Form1::Load() {
-    // Only one menu at a time; a second start ends without a trace.
+    // Only one menu at a time; a second start ends without a trace. (The
+    // program asked already, before building the window; the answer is the
+    // same.)
     if (tk::PrevInstance()) tk::End();
 
     // The idle animation picks its buttons differently on every run.
@@ -61,7 +63,8 @@ void Form1::Load() {
     Hide();
     ActBut = -2;
 
-    // The faces, the exit bar and the browse tab at rest. The widgets show the very pictures their holders keep.
+    // The faces, the exit bar and the browse tab at rest: each widget shows
+    // the very picture its holder keeps.
     for (int i = 0; i < 5; ++i) Image1[i]->SetPicture(SPic[0]->Picture());
     Image3.SetPicture(Image4[0]->Picture());
     Image2[0]->SetPicture(Image2[3]->Picture());

@@ -204,6 +204,33 @@ TEST_F(IdleTest, AMoveEndsTheSpellAtTheNextTickAndTheInterruptedModeRunsInFull) 
     EXPECT_EQ(Runs(Animated(mark)), (std::vector<std::pair<int, int>>{{2, 8}, {0, 2}}));
 }
 
+// The animation never touches the title cache key: a spell that stops on a
+// blank step leaves the title area blank over the background, where the key
+// already names the main title, until an element's own title comes.
+TEST_F(IdleTest, ABlankLeftByTheSpellStaysUntilAnElementsTitleComes) {
+    AddTitles();
+    StartAndRest();
+    menu::Form1& f = form();
+    ASSERT_TRUE(sim::Move(f, kBackX, kBackY));
+    Watch();
+    while (Animated().size() < 40 || !Animated().back().blank) ASSERT_TRUE(sim::RunFor(100));
+    ASSERT_EQ(f.IdleMode, 1);
+
+    const std::size_t from = world().calls.size();
+    ASSERT_TRUE(sim::Move(f, kBackX, kBackY));
+    ASSERT_TRUE(sim::RunFor(600));  // the clean-up
+    ASSERT_TRUE(sim::Move(f, kBackX + 20, kBackY));
+    ASSERT_TRUE(sim::Move(f, kTitleX, kTitleY));
+    EXPECT_EQ(f.Image5.Picture(), nullptr);
+    EXPECT_EQ(f.Image5.Tag, kMenu + "titlem.bmp");
+    EXPECT_TRUE(CallsSince(from, {"LoadPicture", "sndPlaySoundA"}).empty());
+
+    ASSERT_TRUE(sim::Move(f, kButtonX, ButtonY(0)));
+    EXPECT_EQ(Paths(CallsSince(from, {"LoadPicture", "sndPlaySoundA"})),
+              (std::vector<std::string>{kMenu + "option.wav", kMenu + "title0.bmp"}));
+    EXPECT_NE(f.Image5.Picture(), nullptr);
+}
+
 TEST_F(IdleTest, APressWithoutMovementDoesNotStopTheAnimation) {
     AddTitles();
     StartAndRest();

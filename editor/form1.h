@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/menu_config.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/layout.h"
@@ -68,6 +69,9 @@ public:
 
     // Every widget by its design name, for whoever needs to look one up.
     const tk::Layout& Design() const { return layout_; }
+
+    // The settings as the window holds them, in the file's terms.
+    config::MenuConfig Settings() const;
 
 private:
     void LoadSettings();

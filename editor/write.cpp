@@ -1,10 +1,62 @@
-// Writing brisola.ini from the window.
+// Writing brisola.ini from the window: "&Write INI File".
 //
-// Not written yet: "&Write INI File" does nothing so far.
+// Every path through the handler shows exactly one message box, and none
+// changes anything in the window. The file is saved whole through the
+// toolkit, which never leaves a half-written file in the old one's place.
+#include <string>
+
+#include "config/menu_config.h"
 #include "editor/form1.h"
+#include "toolkit/files.h"
+#include "toolkit/msgbox.h"
+#include "toolkit/program.h"
 
 namespace editor {
 
-void Form1::Command3_Click() {}
+namespace {
+constexpr const char* kTitle = "Corvanta";
+}  // namespace
+
+config::MenuConfig Form1::Settings() const {
+    config::MenuConfig c;
+    for (int n = 0; n < config::kButtons; ++n) {
+        c.captions[n] = Text1[n]->Text();
+        c.links[n] = Text2[n]->Text();
+    }
+    c.browseFolder = Text2[5]->Text();
+    c.flashIt = Check1.Value() == 1;
+    c.exitIt = Check3.Value() == 1;
+    c.redIn = Red1;
+    c.greenIn = Green1;
+    c.blueIn = Blue1;
+    c.backRed = Red2;
+    c.backGreen = Green2;
+    c.backBlue = Blue2;
+    return c;
+}
+
+void Form1::Command3_Click() {
+    // Buttons 1 to 5 in turn, the link before the caption. Only a field with
+    // no characters at all is missing; blanks are a caption like any other.
+    for (int n = 0; n < config::kButtons; ++n) {
+        const std::string button = std::to_string(n + 1);
+        if (Text2[n]->Text().empty()) {
+            tk::MsgBox("Please enter a link for button " + button, tk::kMsgOk, kTitle);
+            return;
+        }
+        if (Text1[n]->Text().empty()) {
+            tk::MsgBox("Please enter button text for button " + button, tk::kMsgOk, kTitle);
+            return;
+        }
+    }
+
+    const std::string path = InFolder(tk::AppPath(), config::kFileName);
+    const tk::SaveResult saved = tk::SaveFile(path, config::FormatMenuConfig(Settings()));
+    if (saved.ok)
+        tk::MsgBox("File Saved as\r\n" + path, tk::kMsgOk, "INI File Saved...");
+    else
+        tk::MsgBox("Sorry I have voices telling me " + saved.failure + "!", tk::kMsgOk,
+                   "They madden me...");
+}
 
 }  // namespace editor

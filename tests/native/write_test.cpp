@@ -1,0 +1,215 @@
+// "&Write INI File": the checks of the five buttons, the file's bytes, the
+// boxes that confirm or report, and the old file kept whole on failure.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/native/corvanta_fixture.h"
+
+namespace {
+
+using testing_editor::EditorTest;
+using testing_editor::IniBytes;
+
+class WriteIni : public EditorTest {
+protected:
+    // Everything the window holds that a write must leave alone.
+    std::vector<std::string> WindowState() {
+        std::vector<std::string> s;
+        for (auto* t : form().Text1) s.push_back(t->Text());
+        for (auto* t : form().Text2) s.push_back(t->Text());
+        for (int v : {form().Check1.Value(), form().Check3.Value(), int(form().Red1),
+                      int(form().Green1), int(form().Blue1), int(form().Red2), int(form().Green2),
+                      int(form().Blue2), form().VScroll1[0]->Value(), form().VScroll1[1]->Value(),
+                      form().VScroll1[2]->Value(), int(form().Label7.ForeColor()),
+                      int(form().Shape2.FillColor()), int(form().Shape3[1]->FillColor())})
+            s.push_back(std::to_string(v));
+        return s;
+    }
+};
+
+// Buttons 1 to 5 in turn, the link before the caption; only a field with no
+// characters is missing, and the browse folder is not checked.
+TEST_F(WriteIni, ChecksTheButtonsInOrder) {
+    struct Case {
+        const char* name;
+        std::function<void(editor::Form1&)> empty;  // applied to a fully filled window
+        const char* message;
+    };
+    const Case cases[] = {
+        {"button 1 empty", [](editor::Form1& f) { f.Text1[0]->SetText(""); f.Text2[0]->SetText(""); },
+         "Please enter a link for button 1"},
+        {"button 2 caption and button 3 link missing",
+         [](editor::Form1& f) { f.Text1[1]->SetText(""); f.Text2[2]->SetText(""); },
+         "Please enter button text for button 2"},
+        {"button 5 link missing", [](editor::Form1& f) { f.Text2[4]->SetText(""); },
+         "Please enter a link for button 5"},
+        {"button 4 caption missing", [](editor::Form1& f) { f.Text1[3]->SetText(""); },
+         "Please enter button text for button 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        world().AddFile(kIni, "old");
+        Open();
+        FillButtons();
+        c.empty(form());
+        const std::vector<std::string> before = WindowState();
+        const sim::Call box = Write();
+        ASSERT_EQ(box.text.size(), 2u);
+        EXPECT_EQ(box.text[0], c.message);
+        EXPECT_EQ(box.text[1], "Corvanta");
+        EXPECT_EQ(box.num[0], 0) << "OK only, no icon";
+        EXPECT_EQ(FileText(), "old") << "nothing is written";
+        EXPECT_EQ(world().Count("SaveFile"), 0);
+        EXPECT_EQ(WindowState(), before);
+    }
+}
+
+// Blanks are text; the browse folder may be empty; the options and colours
+// are written as the window holds them. The box confirms with the path.
+TEST_F(WriteIni, WritesTheTwentyLinesAndConfirms) {
+    Open();
+    FillButtons();
+    form().Text1[2]->SetText("   ");
+    form().Text2[3]->SetText(" \\docs\\read me.txt ");
+    form().Text2[5]->SetText("");
+    sim::AccessKey(form(), 'U');  // text colour black, from the bars at rest
+    form().Check1.SetValue(1);
+    form().Check3.SetValue(0);
+    const std::vector<std::string> before = WindowState();
+
+    const sim::Call box = Write();
+    EXPECT_EQ(FileText(),
+              IniBytes({"Caption 1", "Link 1", "Caption 2", "Link 2", "   ", "Link 3", "Caption 4",
+                        " \\docs\\read me.txt ", "Caption 5", "Link 5", "", "True", "False", "", "0",
+                        "0", "0", "255", "255", "255"}));
+    ASSERT_EQ(box.text.size(), 2u);
+    EXPECT_EQ(box.text[0], "File Saved as\r\nD:\\disc\\brisola.ini");
+    EXPECT_EQ(box.text[1], "INI File Saved...");
+    EXPECT_EQ(box.num[0], 0);
+    EXPECT_EQ(WindowState(), before) << "nothing in the window changes";
+    EXPECT_EQ(world().FilesIn(kFolder), std::vector<std::string>{"brisola.ini"});
+}
+
+TEST_F(WriteIni, StraightAfterAStartWithoutAFile) {
+    Open();
+    FillButtons();
+    Write();
+    const std::string bytes = FileText();
+    EXPECT_NE(bytes.find("\r\nLink 5\r\n\\directory\\directory\\\r\nFalse\r\nTrue\r\n\r\n255\r\n0\r\n0\r\n"
+                         "255\r\n255\r\n255\r\n\r\n"),
+              std::string::npos)
+        << bytes;
+}
+
+// In a drive's root the program folder already ends in a backslash; the file
+// goes to the root all the same.
+TEST_F(WriteIni, InTheRootOfADrive) {
+    world().appPath = "E:\\";
+    Open();
+    FillButtons();
+    const sim::Call box = Write();
+    EXPECT_NE(world().FileBytes("E:\\brisola.ini"), nullptr);
+    EXPECT_EQ(box.text[0], "File Saved as\r\nE:\\brisola.ini");
+}
+
+// A file the editor wrote loads back into the same window, which writes the
+// same bytes again; values out of range that were loaded go back unchanged.
+TEST_F(WriteIni, WriteLoadWriteGivesTheSameBytes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;  // a file to start from; empty for none
+        const char* colours;             // lines 15 to 20 as written
+    };
+    const Case cases[] = {
+        {"taken colours", {}, "10\r\n0\r\n0\r\n10\r\n0\r\n255\r\n"},
+        // The loading stops at the red that no bar takes; the rest keep
+        // their start-up values.
+        {"text red 300",
+         {"a", "1", "b", "2", "c", "3", "d", "4", "e", "5", "\\x\\", "True", "True", "", "300", "1",
+          "2", "3", "4", "5"},
+         "300\r\n0\r\n0\r\n255\r\n255\r\n255\r\n"},
+        {"background -5 and 300",
+         {"a", "1", "b", "2", "c", "3", "d", "4", "e", "5", "", "False", "True", "", "1", "2", "3",
+          "-5", "300", "7"},
+         "1\r\n2\r\n3\r\n-5\r\n300\r\n7\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (!c.lines.empty()) world().AddFile(kIni, IniBytes(c.lines));
+        Open();
+        if (c.lines.empty()) {
+            FillButtons();
+            form().VScroll1[0]->Scroll(tk::VScrollBar::Action::PageUp);
+            sim::AccessKey(form(), 'U');
+            form().VScroll1[2]->Scroll(tk::VScrollBar::Action::Top);
+            sim::AccessKey(form(), 'C');
+        }
+        Write();
+        const std::string first = FileText();
+        Write();
+        EXPECT_EQ(FileText(), first) << "a second write without changes";
+        Open();
+        Write();
+        EXPECT_EQ(FileText(), first) << "written, loaded and written again";
+        const std::string tail = std::string("\r\n\r\n") + c.colours + "\r\n";
+        ASSERT_GT(first.size(), tail.size());
+        EXPECT_EQ(first.substr(first.size() - tail.size()), tail);
+    }
+}
+
+// Every way the disk refuses gives the failure box with the system's words,
+// keeps the old bytes, leaves no temporary file and changes nothing in the
+// window.
+TEST_F(WriteIni, FailuresKeepTheOldFile) {
+    const std::string old = IniBytes({"a", "1", "b", "2", "c", "3", "d", "4", "e", "5", "", "False",
+                                      "True", "", "1", "2", "3", "4", "5", "6"});
+    struct Case {
+        const char* name;
+        std::string folder;  // the program's folder
+        std::function<void(sim::World&)> arrange;
+        const char* description;
+    };
+    const std::string longFolder = "C:\\" + std::string(250, 'x');
+    const Case cases[] = {
+        {"read-only brisola.ini", kFolder, [&](sim::World& w) { w.AddFile(kIni, old, sim::kReadOnly); },
+         "Access is denied"},
+        {"read-only folder", kFolder, [](sim::World& w) { w.AddFolder(kFolder, sim::kReadOnly); },
+         "Access is denied"},
+        {"read-only medium", kFolder, [](sim::World& w) { w.writeProtected = {"D:"}; },
+         "The media is write protected"},
+        {"folder that cannot be reached", "D:\\gone", [](sim::World&) {},
+         "The system cannot find the path specified"},
+        {"full disk", kFolder, [](sim::World& w) { w.diskFree = 10; },
+         "There is not enough space on the disk"},
+        {"locked by another program", kFolder,
+         [&](sim::World& w) { w.AddFile(kIni, old, sim::kLocked); },
+         "The process cannot access the file because it is being used by another process"},
+        {"path too long", longFolder, [&](sim::World& w) { w.AddFolder(longFolder); },
+         "The filename or extension is too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        world().AddFile(kIni, old);
+        world().appPath = c.folder;
+        Open();
+        FillButtons();
+        c.arrange(world());
+        const std::vector<std::string> before = WindowState();
+        const sim::Call box = Write();
+        ASSERT_EQ(box.text.size(), 2u);
+        EXPECT_EQ(box.text[0], std::string("Sorry I have voices telling me ") + c.description + "!");
+        EXPECT_EQ(box.text[1], "They madden me...");
+        EXPECT_EQ(box.num[0], 0);
+        EXPECT_EQ(*world().FileBytes(kIni), old);
+        EXPECT_EQ(world().FilesIn(kFolder), std::vector<std::string>{"brisola.ini"});
+        EXPECT_EQ(world().FilesIn(c.folder).size(), c.folder == kFolder ? 1u : 0u)
+            << "no temporary file is left";
+        EXPECT_EQ(WindowState(), before);
+    }
+}
+
+}  // namespace

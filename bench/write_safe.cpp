@@ -1,34 +1,36 @@
 // Saves brisola.ini the way the editor does, again and again, and prints how
 // long each save took:
 //   write_safe FOLDER COUNT
-// One line per save: the time in microseconds. The file's bytes are left in
-// FOLDER\brisola.ini for the plain writer to repeat.
+// The editor's window is made (not shown) and filled in as an author would;
+// each save is its own routine: the text built from the window and saved
+// through the toolkit's safe replace. One line per save: the time in
+// microseconds. The file's bytes are left in FOLDER\brisola.ini for the
+// plain writer to repeat.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "config/menu_config.h"
-#include "toolkit/files.h"
+#include "editor/form1.h"
 
 #include <windows.h>
 
 namespace {
 
-config::MenuConfig Settings() {
-    config::MenuConfig c;
-    c.captions = {"Install", "Read Me", "Video Tour", "Web Site", "Browse the CD"};
-    c.links = {"\\setup\\setup.exe", "%readme.txt", "\\video\\tour.avi",
-               "http://www.example.com/", "\\"};
-    c.browseFolder = "\\directory\\directory\\";
-    c.flashIt = true;
-    c.exitIt = true;
-    c.redIn = 255;
-    c.greenIn = 255;
-    c.blueIn = 0;
-    c.backRed = 0;
-    c.backGreen = 0;
-    c.backBlue = 128;
-    return c;
+void FillIn(editor::Form1& form) {
+    const char* captions[] = {"Install", "Read Me", "Video Tour", "Web Site", "Browse the CD"};
+    const char* links[] = {"\\setup\\setup.exe", "%readme.txt", "\\video\\tour.avi",
+                           "http://www.example.com/", "\\"};
+    for (int n = 0; n < 5; ++n) {
+        form.Text1[n]->SetText(captions[n]);
+        form.Text2[n]->SetText(links[n]);
+    }
+    form.Check1.SetValue(1);
+    form.Red1 = 255;
+    form.Green1 = 255;
+    form.Blue1 = 0;
+    form.Red2 = 0;
+    form.Green2 = 0;
+    form.Blue2 = 128;
 }
 
 }  // namespace
@@ -40,12 +42,13 @@ int main(int argc, char** argv) {
     }
     const std::string path = std::string(argv[1]) + "\\" + config::kFileName;
     const int count = std::atoi(argv[2]);
-    const config::MenuConfig settings = Settings();
+    editor::Form1 form;
+    FillIn(form);
     LARGE_INTEGER freq, start, stop;
     QueryPerformanceFrequency(&freq);
     for (int i = 0; i < count; ++i) {
         QueryPerformanceCounter(&start);
-        const tk::SaveResult r = tk::SaveFile(path, config::FormatMenuConfig(settings));
+        const tk::SaveResult r = form.SaveSettings(path);
         QueryPerformanceCounter(&stop);
         if (!r.ok) {
             std::fprintf(stderr, "write_safe: %s\n", r.failure.c_str());

@@ -12,6 +12,7 @@
 
 #include "config/menu_config.h"
 #include "toolkit/controls.h"
+#include "toolkit/files.h"
 #include "toolkit/form.h"
 #include "toolkit/layout.h"
 #include "toolkit/widget.h"
@@ -72,6 +73,9 @@ public:
 
     // The settings as the window holds them, in the file's terms.
     config::MenuConfig Settings() const;
+    // Builds the file's text from the window and saves it at path, in place
+    // of any file there (the old one is kept whole on failure).
+    tk::SaveResult SaveSettings(const std::string& path) const;
 
 private:
     void LoadSettings();

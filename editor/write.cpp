@@ -35,6 +35,10 @@ config::MenuConfig Form1::Settings() const {
     return c;
 }
 
+tk::SaveResult Form1::SaveSettings(const std::string& path) const {
+    return tk::SaveFile(path, config::FormatMenuConfig(Settings()));
+}
+
 void Form1::Command3_Click() {
     // Buttons 1 to 5 in turn, the link before the caption. Only a field with
     // no characters at all is missing; blanks are a caption like any other.
@@ -51,7 +55,7 @@ void Form1::Command3_Click() {
     }
 
     const std::string path = InFolder(tk::AppPath(), config::kFileName);
-    const tk::SaveResult saved = tk::SaveFile(path, config::FormatMenuConfig(Settings()));
+    const tk::SaveResult saved = SaveSettings(path);
     if (saved.ok)
         tk::MsgBox("File Saved as\r\n" + path, tk::kMsgOk, "INI File Saved...");
     else

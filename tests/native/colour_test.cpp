@@ -96,6 +96,19 @@ TEST_F(Colour, AfterALoadTheBackgroundCanTakeTheTextColour) {
     EXPECT_EQ(form().VScroll1[0]->Value(), -10);
 }
 
+// The loading sets the bars as a user's move does: each move raises the
+// change event, so the preview follows even when the loading stops before it
+// sets the preview itself (a green no bar takes).
+TEST_F(Colour, LoadingMovesTheBarsAsAUserWould) {
+    world().AddFile(kIni, IniBytes({"a", "1", "b", "2", "c", "3", "d", "4", "e", "5", "", "False",
+                                    "True", "", "10", "300", "30", "40", "50", "60"}));
+    Open();
+    EXPECT_EQ(form().VScroll1[0]->Value(), -10);
+    EXPECT_EQ(form().VScroll1[1]->Value(), 0);
+    EXPECT_EQ(form().Shape2.FillColor(), tk::MakeColor(10, 0, 0));
+    EXPECT_EQ(form().Label7.ForeColor(), tk::MakeColor(255, 0, 0)) << "the loading stopped first";
+}
+
 // Only a button stores a colour: moving the bars alone writes the colours
 // held before.
 TEST_F(Colour, MovingTheBarsAloneWritesTheOldColours) {

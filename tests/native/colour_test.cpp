@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/native/corvanta_fixture.h"
+#include "tests/native/editor_output_fixture.h"
 
 namespace {
 
 using Action = tk::VScrollBar::Action;
-using testing_editor::EditorTest;
-using testing_editor::IniBytes;
+using testing_editor_output::OutputTest;
+using testing_editor_output::IniBytes;
 
-class Colour : public EditorTest {
+class Colour : public OutputTest {
 protected:
     tk::Color Mix() {
         return tk::MakeColor(-form().VScroll1[0]->Value(), -form().VScroll1[1]->Value(),

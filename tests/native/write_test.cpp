@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/native/corvanta_fixture.h"
+#include "tests/native/editor_output_fixture.h"
 
 namespace {
 
-using testing_editor::EditorTest;
-using testing_editor::IniBytes;
+using testing_editor_output::OutputTest;
+using testing_editor_output::IniBytes;
 
-class WriteIni : public EditorTest {
+class WriteIni : public OutputTest {
 protected:
     // Everything the window holds that a write must leave alone.
     std::vector<std::string> WindowState() {
@@ -85,7 +85,7 @@ TEST_F(WriteIni, WritesTheTwentyLinesAndConfirms) {
                         " \\docs\\read me.txt ", "Caption 5", "Link 5", "", "True", "False", "", "0",
                         "0", "0", "255", "255", "255"}));
     ASSERT_EQ(box.text.size(), 2u);
-    EXPECT_EQ(box.text[0], "File Saved as\r\nD:\\disc\\brisola.ini");
+    EXPECT_EQ(box.text[0], "File Saved as\r\nD:\\editor\\brisola.ini");
     EXPECT_EQ(box.text[1], "INI File Saved...");
     EXPECT_EQ(box.num[0], 0);
     EXPECT_EQ(WindowState(), before) << "nothing in the window changes";

@@ -1,4 +1,4 @@
-# velmora_program_resources(TARGET NAME DESCRIPTION DPI_AWARE)
+# velmora_program_resources(TARGET NAME DESCRIPTION DPI_AWARE [ICON])
 # Gives a Windows program its icon (drawn by tools/make_icons.py), its
 # manifest (current common controls, asInvoker, the DPI awareness given:
 # "true" or "false") and a version resource from the project's version.
@@ -18,7 +18,11 @@ function(velmora_program_resources target name description dpi_aware)
   set(VELMORA_RC_NAME ${name})
   set(VELMORA_RC_DESCRIPTION ${description})
   set(VELMORA_RC_DPI_AWARE ${dpi_aware})
-  set(VELMORA_RC_ICON ${VELMORA_ICON_DIR}/${name}.ico)
+  set(icon ${name})
+  if(ARGC GREATER 4)
+    set(icon ${ARGV4})
+  endif()
+  set(VELMORA_RC_ICON ${VELMORA_ICON_DIR}/${icon}.ico)
   set(VELMORA_RC_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/${name}.manifest)
   set(dir ${CMAKE_SOURCE_DIR}/toolkit/win32/resources)
   configure_file(${dir}/manifest.in ${VELMORA_RC_MANIFEST} @ONLY)

@@ -79,7 +79,7 @@ const tk::Design kDesign[] = {
     {K::Label, "Label4", -1, "Frame2", -1, 1560, 360, 1455, 255, "Color of Button Text", kDefault, kBlack, A::Left, 0},
     {K::Label, "Label5", -1, "Frame2", -1, 1560, 1080, 1455, 255, "Color of Background", kDefault, kBlack, A::Left, 0},
     {K::Shape, "Shape3", 1, "Frame2", -1, 240, 1920, 2655, 1095, nullptr, kDefault, kWhite, A::Left, tk::kBorder},
-    {K::Image, "SPic", 0, "Frame2", -1, 345, 2280, 2445, 255, nullptr, kDefault, kBlack, A::Left, 0},
+    {K::Image, "SPic", 0, "Frame2", -1, 345, 2280, 2445, 255, nullptr, kDefault, kBlack, A::Left, tk::kStretch},
     {K::Label, "Label7", -1, "Frame2", -1, 345, 2280, 2415, 255, "Button Text", kArial9, kRed, A::Center, 0},
     {K::Label, "Label9", -1, "Frame2", -1, 240, 2760, 855, 255, "Sample", kDefault, kBlack, A::Center, tk::kBorder | tk::kOpaque | tk::kSystemColors},
 };
@@ -130,7 +130,10 @@ Form1::Form1()
     SPic[0] = &layout_.Get<tk::Image>("SPic", 0);
 
     Text3.SetText(kHelpText);
-    // The menu's own normal button face, drawn by the menu's code.
+    // The menu's own normal button face, drawn by the menu's code: 163 x 17
+    // pixels, which is the image's design size at 15 twips a pixel. On a
+    // finer screen it is scaled to that size, staying in proportion with
+    // its caption.
     SPic[0]->SetPicture(tk::MakePicture(menu::DrawButtonFace(menu::FaceLook::Normal)));
 
     // Each bar: -255 at the top to 0 at the bottom, arrows by 5, the trough by 10.

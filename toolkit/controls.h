@@ -61,6 +61,8 @@ public:
 
     Control* AsControl() override { return this; }
     Native* native() const { return native_; }
+    // The control's window (an HWND on Windows).
+    WindowHandle Hwnd() const;
 
     // ---- for the back ends ----
     // The platform changed the text (the user typed) or the tick.

@@ -53,7 +53,7 @@ Layout::Layout(Form& form, const Design* rows, std::size_t count) {
                 w.reset(new Line(form, d.left, d.top, d.left + d.width, d.top + d.height, parent));
                 break;
             case WidgetKind::Image:
-                w.reset(new Image(form, r, visible, false, parent));
+                w.reset(new Image(form, r, visible, (d.flags & kStretch) != 0, parent));
                 break;
         }
         if (!visible) w->SetVisible(false);

@@ -37,6 +37,7 @@ enum DesignFlags : unsigned {
     kOpaque = 8,        // a label fills its background
     kSystemColors = 16, // a label in the window background and window text colours
     kWrap = 32,         // a label's caption wraps at words (else one line)
+    kStretch = 64,      // an image scales its picture to its own size
 };
 
 struct Design {

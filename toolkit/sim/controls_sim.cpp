@@ -28,6 +28,8 @@ void Control::SetFocus() {
     if (TabStop() && Shown()) Owner().focus_ = this;
 }
 
+WindowHandle Control::Hwnd() const { return native_; }
+
 bool Control::Focused() const { return Owner().focus_ == this; }
 
 }  // namespace tk

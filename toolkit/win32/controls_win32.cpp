@@ -198,6 +198,8 @@ void Control::SetFocus() {
     ::SetFocus(native_->hwnd);
 }
 
+WindowHandle Control::Hwnd() const { return native_ ? native_->hwnd : nullptr; }
+
 bool Control::Focused() const {
     return native_ && native_->hwnd && GetFocus() == native_->hwnd;
 }

@@ -1,0 +1,256 @@
+// The editor's window on the real back end: its controls are child windows
+// of the standard classes at their pixel places, reached by Tab in their
+// order and by their access keys; its caption carries the build's version;
+// and on a screen of 144 pixels an inch everything stands at 1.5 times its
+// place at 96.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/form1.h"
+#include "tests/win32/win32_fixture.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+struct Expected {
+    const char* name;
+    int index;
+    const char* cls;
+    DWORD style;      // the kind bits of the class
+    const char* parent;  // nullptr: the form
+    int x, y, w, h;   // pixels within the parent at 96 pixels an inch
+};
+
+// From the design's twips at 15 twips a pixel.
+const Expected kControls[] = {
+    {"Frame1", -1, "Button", BS_GROUPBOX, nullptr, 8, 8, 345, 185},
+    {"Frame2", -1, "Button", BS_GROUPBOX, nullptr, 360, 8, 209, 217},
+    {"Frame3", -1, "Button", BS_GROUPBOX, nullptr, 8, 512, 345, 185},
+    {"Text1", 0, "Edit", 0, "Frame1", 32, 56, 137, 19},
+    {"Text1", 4, "Edit", 0, "Frame1", 32, 152, 137, 19},
+    {"Text2", 0, "Edit", 0, "Frame1", 176, 56, 161, 19},
+    {"Text2", 3, "Edit", 0, "Frame1", 176, 128, 161, 19},
+    {"Text2", 5, "Edit", 0, nullptr, 360, 248, 193, 19},
+    {"Check1", -1, "Button", BS_AUTOCHECKBOX, nullptr, 8, 288, 225, 25},
+    {"Check3", -1, "Button", BS_AUTOCHECKBOX, nullptr, 8, 272, 233, 17},
+    {"Command3", -1, "Button", BS_PUSHBUTTON, nullptr, 368, 272, 97, 25},
+    {"Command4", -1, "Button", BS_PUSHBUTTON, nullptr, 472, 272, 97, 25},
+    {"VScroll1", 0, "ScrollBar", SBS_VERT, "Frame2", 8, 56, 17, 57},
+    {"VScroll1", 1, "ScrollBar", SBS_VERT, "Frame2", 24, 56, 17, 57},
+    {"VScroll1", 2, "ScrollBar", SBS_VERT, "Frame2", 40, 56, 17, 57},
+    {"Command2", 0, "Button", BS_PUSHBUTTON, "Frame2", 104, 40, 97, 25},
+    {"Command2", 1, "Button", BS_PUSHBUTTON, "Frame2", 104, 88, 97, 25},
+    {"Text3", -1, "Edit", ES_MULTILINE, "Frame3", 8, 16, 329, 137},
+    {"Command1", -1, "Button", BS_PUSHBUTTON, "Frame3", 224, 160, 105, 17},
+    {"Command6", -1, "Button", BS_PUSHBUTTON, nullptr, 552, 248, 17, 17},
+};
+
+HWND HwndOf(const editor::Form1& f, const char* name, int index = -1) {
+    tk::Widget* w = f.Design().Find(name, index);
+    return w && w->AsControl() ? static_cast<HWND>(w->AsControl()->Hwnd()) : nullptr;
+}
+
+std::string ClassOf(HWND h) {
+    char buffer[64] = {};
+    GetClassNameA(h, buffer, sizeof buffer);
+    return buffer;
+}
+
+RECT RectInParent(HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+int FontHeight(HWND h) {
+    LOGFONTA lf = {};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    return lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+}
+
+TEST(EditorWindow, ControlsAreChildWindowsOfTheirClassesAtTheirPlaces) {
+    if (tk::TwipsPerPixelX() != 15 || tk::TwipsPerPixelY() != 15) GTEST_SKIP() << "not 96 dpi";
+    editor::Form1 form;
+    for (const Expected& e : kControls) {
+        SCOPED_TRACE(std::string(e.name) + "(" + std::to_string(e.index) + ")");
+        HWND h = HwndOf(form, e.name, e.index);
+        ASSERT_TRUE(IsWindow(h));
+        EXPECT_STRCASEEQ(ClassOf(h).c_str(), e.cls);
+        const DWORD style = GetWindowLongA(h, GWL_STYLE);
+        if (e.style == BS_PUSHBUTTON) {
+            EXPECT_EQ(style & 0x0F, 0u);
+        } else {
+            EXPECT_EQ(style & e.style, e.style) << std::hex << style;
+        }
+        EXPECT_TRUE(style & WS_CHILD);
+        HWND parent = e.parent ? HwndOf(form, e.parent) : static_cast<HWND>(form.Hwnd());
+        EXPECT_EQ(GetParent(h), parent);
+        const RECT r = RectInParent(h);
+        EXPECT_EQ(r.left, e.x);
+        EXPECT_EQ(r.top, e.y);
+        EXPECT_EQ(r.right - r.left, e.w);
+        EXPECT_EQ(r.bottom - r.top, e.h);
+    }
+    EXPECT_EQ(GetWindowLongA(HwndOf(form, "Text3"), GWL_STYLE) & WS_VSCROLL,
+              static_cast<LONG>(WS_VSCROLL));
+    EXPECT_FALSE(GetWindowLongA(HwndOf(form, "Frame3"), GWL_STYLE) & WS_VISIBLE);
+
+    // The window: client area 578 x 313 pixels at 77, 68.
+    HWND top = static_cast<HWND>(form.Hwnd());
+    RECT client;
+    GetClientRect(top, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(top, &origin);
+    EXPECT_EQ(client.right, 578);
+    EXPECT_EQ(client.bottom, 313);
+    EXPECT_EQ(origin.x, 77);
+    EXPECT_EQ(origin.y, 68);
+    const DWORD style = GetWindowLongA(top, GWL_STYLE);
+    EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
+}
+
+TEST(EditorWindow, CaptionCarriesTheBuildsVersionAndButtonsTheirAccessKeys) {
+    editor::Form1 form;
+    form.Load();
+    char caption[128] = {};
+    GetWindowTextA(static_cast<HWND>(form.Hwnd()), caption, sizeof caption);
+    EXPECT_EQ(std::string(caption), std::string("Velmora INI Programmer  (") + VELMORA_VERSION + ")");
+    EXPECT_TRUE(IsWindowVisible(static_cast<HWND>(form.Hwnd())));
+    EXPECT_EQ(GetFocus(), HwndOf(form, "Text1", 0));
+
+    struct Key {
+        const char* name;
+        int index;
+        const char* text;
+        char letter;
+    };
+    const Key keys[] = {
+        {"Command3", -1, "&Write INI File", 'W'},
+        {"Command2", 0, "&Use Current Color", 'U'},
+        {"Command2", 1, "Use &Current Color", 'C'},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.text);
+        HWND h = HwndOf(form, k.name, k.index);
+        char text[64] = {};
+        GetWindowTextA(h, text, sizeof text);
+        EXPECT_STREQ(text, k.text);
+        int clicks = 0;
+        tk::Widget* w = form.Design().Find(k.name, k.index);
+        w->Click = [&] { ++clicks; };
+        // Alt and the letter, as the keyboard sends them; the message loop
+        // makes the character of it.
+        PostMessageA(GetFocus(), WM_SYSKEYDOWN, k.letter, 0x20000001);
+        w32test::PumpFor(50);
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
+TEST(EditorWindow, TabGoesRoundInTheDesignsOrderAndEnterPressesNothing) {
+    editor::Form1 form;
+    form.Load();
+    std::vector<HWND> round;
+    for (int i = 0; i < 5; ++i) round.push_back(HwndOf(form, "Text1", i));
+    for (int i = 0; i < 6; ++i) round.push_back(HwndOf(form, "Text2", i));
+    for (const char* n : {"Check1", "Check3", "Command3", "Command4"}) round.push_back(HwndOf(form, n));
+    for (int i : {0, 2, 1}) round.push_back(HwndOf(form, "VScroll1", i));
+    for (int i : {1, 0}) round.push_back(HwndOf(form, "Command2", i));
+    round.push_back(HwndOf(form, "Command6"));
+    ASSERT_EQ(GetFocus(), round[0]);
+    for (std::size_t step = 1; step <= round.size(); ++step) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+        w32test::PumpFor(20);
+        EXPECT_EQ(GetFocus(), round[step % round.size()]) << "after Tab " << step;
+    }
+
+    int clicks = 0;
+    form.Command3.Click = [&] { ++clicks; };
+    form.Command3.SetFocus();
+    for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, key, 1);
+        PostMessageA(GetFocus(), WM_KEYUP, key, 0xC0000001);
+    }
+    w32test::PumpFor(50);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(GetFocus(), HwndOf(form, "Command3"));
+}
+
+// Run by the test below in a process of its own, started with the screen at
+// 144 pixels an inch: writes where each control stands, and its font's
+// height, to the file named by VELMORA_DPI_REPORT.
+TEST(EditorAt144Dpi, Report) {
+    const char* report = std::getenv("VELMORA_DPI_REPORT");
+    if (!report) GTEST_SKIP() << "run by EditorAt144Dpi.ControlsStandAtOneAndAHalfTimes";
+    editor::Form1 form;
+    std::ofstream out(report);
+    out << tk::TwipsPerPixelX() << "\n";
+    for (const Expected& e : kControls) {
+        HWND h = HwndOf(form, e.name, e.index);
+        const RECT r = RectInParent(h);
+        out << r.left << " " << r.top << " " << r.right - r.left << " " << r.bottom - r.top << " "
+            << FontHeight(h) << "\n";
+    }
+}
+
+TEST(EditorAt144Dpi, ControlsStandAtOneAndAHalfTimes) {
+    if (std::getenv("VELMORA_DPI_REPORT")) GTEST_SKIP();
+    if (tk::TwipsPerPixelX() != 15) GTEST_SKIP() << "not 96 dpi";
+    w32test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string report = dir / "report.txt";
+
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    DWORD old = 0, oldSize = sizeof old, type = 0;
+    const bool hadOld = RegQueryValueExA(key, "LogPixels", nullptr, &type,
+                                         reinterpret_cast<BYTE*>(&old), &oldSize) == ERROR_SUCCESS;
+    DWORD dpi = 144;
+    RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string command = std::string("\"") + self + "\" --gtest_filter=EditorAt144Dpi.Report";
+    SetEnvironmentVariableA("VELMORA_DPI_REPORT", report.c_str());
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    const BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                        nullptr, &si, &pi);
+    SetEnvironmentVariableA("VELMORA_DPI_REPORT", nullptr);
+    if (started) {
+        WaitForSingleObject(pi.hProcess, 60000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    if (hadOld) {
+        RegSetValueExA(key, "LogPixels", 0, type, reinterpret_cast<const BYTE*>(&old), oldSize);
+    } else {
+        RegDeleteValueA(key, "LogPixels");
+    }
+    RegCloseKey(key);
+    ASSERT_TRUE(started);
+
+    std::ifstream in(report);
+    double twipsPerPixel = 0;
+    ASSERT_TRUE(in >> twipsPerPixel) << "no report";
+    EXPECT_EQ(twipsPerPixel, 10);
+    editor::Form1 form;  // the font heights at 96
+    for (const Expected& e : kControls) {
+        SCOPED_TRACE(std::string(e.name) + "(" + std::to_string(e.index) + ")");
+        int x, y, w, h, font;
+        ASSERT_TRUE(in >> x >> y >> w >> h >> font);
+        EXPECT_NEAR(x, e.x * 1.5, 1);
+        EXPECT_NEAR(y, e.y * 1.5, 1);
+        EXPECT_NEAR(w, e.w * 1.5, 1);
+        EXPECT_NEAR(h, e.h * 1.5, 1);
+        EXPECT_NEAR(font, FontHeight(HwndOf(form, e.name, e.index)) * 1.5, 1);
+    }
+}
+
+}  // namespace

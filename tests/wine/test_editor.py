@@ -1,0 +1,317 @@
+"""End-to-end tests of the editor, dist/corvanta.exe, under Wine.
+
+Run:  python3 tests/wine/test_editor.py [DIST_FOLDER] [unittest options]
+The dist folder is DIST_FOLDER, else $VELMORA_DIST, else /work/main/dist.
+Screenshots go to $VELMORA_SHOTS, else tests/wine/out/. See harness.py for
+VELMORA_DISPLAY and VELMORA_KEEP.
+
+The editor starts from a folder mapped as D:\\editor holding it and a
+brisola.ini written here. A small inspector program (inspector.c), run in
+the same Wine prefix, reads its controls back from outside: class, control
+id, text, tick, bar position and place.
+"""
+
+import os
+import re
+import shutil
+import sys
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+if HERE not in sys.path:
+    sys.path.insert(0, HERE)
+
+import harness  # noqa: E402
+
+DIST = os.environ.get("VELMORA_DIST") or "/work/main/dist"
+SHOTS = os.environ.get("VELMORA_SHOTS") or os.path.join(HERE, "out")
+EXE_NAME = "corvanta.exe"
+FORM_CLASS = "VelmoraForm"
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+
+def version():
+    """The project's version, as CMakeLists.txt gives it to the build."""
+    with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+        m = re.search(r"project\(velmora VERSION (\d+)\.(\d+)\.(\d+)", f.read())
+    return "%s.%s.%s" % m.groups()
+
+
+CAPTION = "Velmora INI Programmer  (%s)" % version()
+
+# Control ids count up from 100 in the order of the window's design.
+ORDER = (["Frame1", "Frame2", "Frame3"] + ["Text1(%d)" % i for i in range(5)]
+         + ["Text2(%d)" % i for i in range(6)]
+         + ["Check1", "Check3", "Command3", "Command4", "VScroll1(0)", "VScroll1(2)",
+            "VScroll1(1)", "Command2(1)", "Command2(0)", "Text3", "Command1", "Command6"])
+IDS = {name: 100 + i for i, name in enumerate(ORDER)}
+NAMES = {i: name for name, i in IDS.items()}
+CLASSES = {"Frame": "Button", "Text": "Edit", "Check": "Button", "Command": "Button",
+           "VScroll": "ScrollBar"}
+
+BUTTONS = [("Intro", "\\intro\\setup.exe"), ("Read me", "%readme.txt"),
+           ("Web", "http://example.com/"), ("Tools", "\\tools\\"), ("Notes", "C:\\notes.txt")]
+FOLDER = "\\browse\\"
+TEXT_COLOUR = (0, 128, 255)
+
+
+def ini_text():
+    lines = []
+    for caption, link in BUTTONS:
+        lines += [caption, link]
+    lines += [FOLDER, "True", "False", ""] + [str(v) for v in TEXT_COLOUR + (10, 20, 30)]
+    return "".join(line + "\r\n" for line in lines) + "\r\n"
+
+
+def _unescape(s):
+    out, i = [], 0
+    while i < len(s):
+        if s[i] == "\\" and i + 1 < len(s):
+            c = s[i + 1]
+            if c == "x":
+                out.append(chr(int(s[i + 2:i + 4], 16)))
+                i += 4
+                continue
+            out.append({"t": "\t", "r": "\r", "n": "\n"}.get(c, c))
+            i += 2
+        else:
+            out.append(s[i])
+            i += 1
+    return "".join(out)
+
+
+def _note(text):
+    """Measured figures, for the reader of the run (never asserted)."""
+    sys.stderr.write("  [%s]\n" % text)
+
+
+class EditorCase(unittest.TestCase):
+    """One Wine session per test class, shared by its tests."""
+
+    @classmethod
+    def open_session(cls, ini=None):
+        if not os.path.isfile(os.path.join(DIST, EXE_NAME)):
+            raise unittest.SkipTest("no %s in %s: run scripts/build" % (EXE_NAME, DIST))
+        cls.session = harness.shared().session(cls.__name__)
+        cls.addClassCleanup(cls.session.close)
+        cls.cd = cls.session.host_dir("cd")       # mapped as D:
+        cls.session.map_drive("d", cls.cd)
+        cls.folder = os.path.join(cls.cd, "editor")
+        os.makedirs(cls.folder)
+        shutil.copy(os.path.join(DIST, EXE_NAME), cls.folder)
+        if ini is not None:
+            with open(os.path.join(cls.folder, "brisola.ini"), "w", encoding="cp1252",
+                      newline="") as f:
+                f.write(ini)
+        cls.inspector = harness.build_win32(os.path.join(HERE, "inspector.c"),
+                                            os.path.join(cls.session.dir, "inspector.exe"))
+        return cls.session
+
+    @classmethod
+    def start_editor(cls, name="editor"):
+        return cls.start_in(cls.session, cls.folder, name)
+
+    @staticmethod
+    def start_in(session, folder, name="editor"):
+        prog = session.start("D:\\editor\\" + EXE_NAME, cwd=folder, name=name)
+        return prog, session.find_window(prog, name=CAPTION, timeout=20)
+
+    def inspect(self, *mode):
+        """The inspector's lines, split at tabs."""
+        out = os.path.join(self.session.dir, "inspect.txt")
+        if os.path.exists(out):
+            os.remove(out)
+        prog = self.session.start("Z:" + self.inspector.replace("/", "\\"), cwd=self.session.dir,
+                                  args=["Z:" + out.replace("/", "\\"), FORM_CLASS] + list(mode),
+                                  name="inspector", debug="-all")
+        code = prog.wait(30)
+        self.assertEqual(0, code, "the inspector found no window")
+        with open(out, encoding="cp1252", newline="") as f:
+            return [[_unescape(field) for field in line.rstrip("\n").split("\t")] for line in f]
+
+    def controls(self):
+        """name -> dict of what the inspector saw."""
+        found = {}
+        for row in self.inspect():
+            if row[0] != "control":
+                continue
+            ident, cls, parent, visible, check, pos, x, y, w, h = row[1:11]
+            found[NAMES.get(int(ident), ident)] = dict(
+                cls=cls, parent=NAMES.get(int(parent), "form"), visible=visible == "1",
+                check=int(check), pos=int(pos), rect=(int(x), int(y), int(w), int(h)),
+                text=row[11] if len(row) > 11 else "")
+        return found
+
+    def focused(self):
+        rows = self.inspect("focus")
+        return NAMES.get(int(rows[0][1]), rows[0][1])
+
+
+class EditorWithFileTests(EditorCase):
+    """The editor started beside a known brisola.ini."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.open_session(ini_text())
+        cls.editor, cls.win = cls.start_editor()
+        cls.win.wait_quiet(0.3, 10)
+
+    def test_controls_show_the_file(self):
+        c = self.controls()
+        self.assertEqual(sorted(IDS), sorted(n for n in c if n in IDS), "controls missing")
+        for name in IDS:
+            kind = re.match(r"([A-Za-z]+?)\d*(\(\d+\))?$", name).group(1)
+            self.assertEqual(CLASSES[kind].lower(), c[name]["cls"].lower(), name)
+        for i, (caption, link) in enumerate(BUTTONS):
+            self.assertEqual(caption, c["Text1(%d)" % i]["text"])
+            self.assertEqual(link, c["Text2(%d)" % i]["text"])
+            self.assertEqual("Frame1", c["Text1(%d)" % i]["parent"])
+        self.assertEqual(FOLDER, c["Text2(5)"]["text"])
+        self.assertEqual(1, c["Check1"]["check"])
+        self.assertEqual(0, c["Check3"]["check"])
+        self.assertEqual([-v for v in TEXT_COLOUR],
+                         [c["VScroll1(%d)" % i]["pos"] for i in range(3)])
+        self.assertEqual("E&XIT", c["Command4"]["text"])
+        self.assertEqual("&Write INI File", c["Command3"]["text"])
+        self.assertEqual("More Information", c["Frame3"]["text"])
+        self.assertFalse(c["Frame3"]["visible"])
+        self.assertEqual(28, c["Text3"]["text"].count("\r\n"))
+        # Twips to pixels at 15 a pixel: Text1(0) at 480, 840 in Frame1.
+        self.assertEqual((32, 56, 137, 19), c["Text1(0)"]["rect"])
+        self.assertEqual((552, 248, 17, 17), c["Command6"]["rect"])
+
+    def test_window_caption_and_client_area(self):
+        row = [r for r in self.inspect() if r[0] == "window"][0]
+        self.assertEqual(CAPTION, row[1])
+        self.assertEqual(["77", "68", "578", "313"], row[2:6])
+
+    def test_tab_goes_through_the_fields_with_real_keys(self):
+        self.win.press("Escape")  # gives the window the keyboard; presses nothing
+        self.assertEqual("Text1(0)", self.focused())
+        steps = [("Tab", "Text1(1)"), ("Tab", "Text1(2)"), ("shift+Tab", "Text1(1)"),
+                 ("shift+Tab", "Text1(0)"), ("shift+Tab", "Command6"), ("Tab", "Text1(0)")]
+        for key, expected in steps:
+            with self.subTest(key=key, expected=expected):
+                self.win.press(key)
+                self.assertEqual(expected, self.focused())
+        self.assertTrue(self.editor.running())
+
+    def test_second_start_ends_silently(self):
+        watch = self.session.harness.xwatch
+        mark = watch.mark()
+        t0 = time.monotonic()
+        second = self.session.start("D:\\editor\\" + EXE_NAME, cwd=self.folder, name="second")
+        second.wait(15)
+        _note("second instance ended after %.2f s" % (time.monotonic() - t0))
+        self.assertEqual([], second.calls("MessageBoxA"))
+        mapped = [e for e in watch.history(since=mark, kinds=("MapNotify",)) if e.win != self.win.id]
+        self.assertEqual([], mapped)
+        self.assertTrue(self.editor.running())
+
+
+class EditorExitTests(EditorCase):
+    """E&XIT, by its access key, ends the editor and writes nothing."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.open_session(ini_text())
+        cls.editor, cls.win = cls.start_editor()
+        cls.win.wait_quiet(0.3, 10)
+
+    def test_exit_by_its_access_key_ends_the_process(self):
+        path = os.path.join(self.folder, "brisola.ini")
+        before = os.stat(path).st_mtime_ns
+        self.win.press("alt+x")
+        self.editor.wait(15)
+        self.assertEqual(before, os.stat(path).st_mtime_ns)
+        self.assertEqual(["brisola.ini", EXE_NAME], sorted(os.listdir(self.folder)))
+
+
+class BadFileTests(EditorCase):
+    """A brisola.ini no editor wrote: the window still opens, with what the
+    loading rule gives."""
+
+    CASES = [
+        # what, the file's bytes (None: a folder of that name), Text1(0), Text2(0)
+        ("a line of 6 MiB", b"A" * (6 << 20) + b"\r\nnext\r\n", "A" * (6 << 20), "next"),
+        ("NUL bytes", b"ab\x00cd\r\n\x00\r\n", "ab", ""),
+        ("10000 lines", b"line\r\n" * 10000, "line", "line"),
+        ("a folder of that name", None, "", ""),
+    ]
+
+    def test_each_opens_the_window(self):
+        for what, data, text1, text2 in self.CASES:
+            with self.subTest(what):
+                self.session = harness.shared().session("bad")
+                try:
+                    cd = self.session.host_dir("cd")
+                    self.session.map_drive("d", cd)
+                    self.folder = os.path.join(cd, "editor")
+                    os.makedirs(self.folder)
+                    shutil.copy(os.path.join(DIST, EXE_NAME), self.folder)
+                    ini = os.path.join(self.folder, "brisola.ini")
+                    if data is None:
+                        os.makedirs(ini)
+                    else:
+                        with open(ini, "wb") as f:
+                            f.write(data)
+                    self.inspector = harness.build_win32(
+                        os.path.join(HERE, "inspector.c"),
+                        os.path.join(self.session.dir, "inspector.exe"))
+                    t0 = time.monotonic()
+                    prog, _ = self.start_in(self.session, self.folder)
+                    _note("%s: window after %.2f s" % (what, time.monotonic() - t0))
+                    c = self.controls()
+                    self.assertEqual(text1, c["Text1(0)"]["text"])
+                    self.assertEqual(text2, c["Text2(0)"]["text"])
+                    self.assertEqual(1, c["Check3"]["check"])
+                    self.assertTrue(prog.running())
+                finally:
+                    self.session.close()
+
+
+class DemoDiscTests(EditorCase):
+    """The editor on the demo disc as scripts/build makes it (dist/demo). Its
+    screenshot is the one docs/ shows."""
+
+    @classmethod
+    def setUpClass(cls):
+        demo = os.path.join(DIST, "demo")
+        if not os.path.isfile(os.path.join(demo, EXE_NAME)):
+            raise unittest.SkipTest("no demo disc in %s: run scripts/build" % demo)
+        cls.open_session()
+        shutil.rmtree(cls.folder)
+        shutil.copytree(demo, cls.folder)
+        cls.editor, cls.win = cls.start_editor("demo")
+        cls.win.wait_quiet(0.3, 10)
+        time.sleep(0.3)
+        cls.shot_path = os.path.join(SHOTS, "editor-demo.png")
+        cls.shot = cls.session.screenshot(cls.shot_path)
+
+    def test_loads_the_demo_settings_and_draws_the_window(self):
+        c = self.controls()
+        with open(os.path.join(self.folder, "brisola.ini"), encoding="cp1252", newline="") as f:
+            lines = f.read().split("\r\n")
+        for i in range(5):
+            self.assertEqual(lines[2 * i], c["Text1(%d)" % i]["text"])
+            self.assertEqual(lines[2 * i + 1], c["Text2(%d)" % i]["text"])
+        x, y, w, h = [int(v) for v in [r for r in self.inspect() if r[0] == "window"][0][2:6]]
+        self.assertGreater(len(self.shot.colours(x, y, w, h)), 8,
+                           "screenshot: " + self.shot_path)
+
+
+def tearDownModule():
+    harness.close_shared()
+
+
+def main(argv=None):
+    global DIST
+    argv = list(sys.argv if argv is None else argv)
+    if len(argv) > 1 and not argv[1].startswith("-") and os.path.isdir(argv[1]):
+        DIST = os.path.abspath(argv.pop(1))
+    unittest.main(argv=argv)
+
+
+if __name__ == "__main__":
+    main()

@@ -181,13 +181,33 @@ class EditorWithFileTests(EditorCase):
         self.assertEqual((32, 56, 137, 19), c["Text1(0)"]["rect"])
         self.assertEqual((552, 248, 17, 17), c["Command6"]["rect"])
 
+    def test_more_info_covers_the_button_fields_until_thanks(self):
+        left, top = [int(v) for v in [r for r in self.inspect() if r[0] == "window"][0][2:4]]
+        # "More Info": right-aligned in Frame1 (at 8, 8) at 288, 40, 49 x 17 pixels.
+        self.session.click(left + 8 + 288 + 40, top + 8 + 40 + 8)
+        shown = harness._wait_until(lambda: (lambda c: c["Frame3"]["visible"] and c)(self.controls()),
+                                    10, 0.1, "the panel")
+        self.assertEqual((8, 8, 345, 185), shown["Frame3"]["rect"])
+        self.assertTrue(shown["Text3"]["visible"])
+        self.win.press("alt+t")  # "&Thanks, I'm Done"
+        hidden = harness._wait_until(lambda: (lambda c: not c["Frame3"]["visible"] and c)(
+            self.controls()), 10, 0.1, "the panel hidden")
+        self.assertEqual((8, 8, 345, 185), hidden["Frame3"]["rect"])
+        for i, (caption, link) in enumerate(BUTTONS):
+            self.assertEqual(caption, hidden["Text1(%d)" % i]["text"])
+        # The focus left the hidden button for the next control.
+        self.assertEqual("Command6", self.focused())
+        self.assertTrue(self.editor.running())
+
     def test_window_caption_and_client_area(self):
         row = [r for r in self.inspect() if r[0] == "window"][0]
         self.assertEqual(CAPTION, row[1])
         self.assertEqual(["77", "68", "578", "313"], row[2:6])
 
     def test_tab_goes_through_the_fields_with_real_keys(self):
-        self.win.press("Escape")  # gives the window the keyboard; presses nothing
+        left, top = [int(v) for v in [r for r in self.inspect() if r[0] == "window"][0][2:4]]
+        self.session.click(left + 8 + 32 + 20, top + 8 + 56 + 9)  # into Text1(0)
+        self.win.press("Escape")  # presses nothing
         self.assertEqual("Text1(0)", self.focused())
         steps = [("Tab", "Text1(1)"), ("Tab", "Text1(2)"), ("shift+Tab", "Text1(1)"),
                  ("shift+Tab", "Text1(0)"), ("shift+Tab", "Command6"), ("Tab", "Text1(0)")]

@@ -1,0 +1,218 @@
+/* A measuring agent that runs inside the menu's own process, loaded there by
+   agentctl.c. Some figures can only be read from inside: the count of the
+   process's GDI objects (Wine's GetGuiResources is a stub, so the agent
+   counts the used entries of the GDI handle table that the PEB points to),
+   the private memory as the process itself sees it, and the time the window
+   procedure spends from a pointer move to the end of the paint that follows.
+
+   The agent subclasses the menu's window to watch its messages, then serves
+   one-line commands on the named pipe \\.\pipe\velmora-agent-<pid>, one
+   reply line each:
+     stats           gdi=<objects> private=<bytes> moves=<n> paints=<n>
+                     move_us=<total> paint_us=<total>
+     switch N x,y... posts N pointer moves to the window, cycling through the
+                     client points given, each after the previous one has
+                     been painted; replies with each move's time in
+                     microseconds from the window procedure receiving it to
+                     the end of the paint after it ("-1" when no paint came
+                     within a second).
+   Between commands the agent's thread is blocked on the pipe and uses no
+   time. */
+#include <windows.h>
+#define PSAPI_VERSION 2
+#include <psapi.h>
+#include <winternl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static HWND window;
+static WNDPROC original;
+static LARGE_INTEGER frequency;
+
+/* Counted by the window procedure (the menu's thread); read by the agent's. */
+static volatile LONG moves, paints;
+static volatile LONGLONG move_ticks, paint_ticks;
+
+/* One measured move at a time: armed by the agent's thread, then the menu's
+   thread stamps the move and the end of the next paint. */
+static volatile LONG armed;  /* 1 waiting for the move, 2 in it, 3 waiting for the paint */
+static LARGE_INTEGER moved_at, painted_at;
+static HANDLE painted;
+
+static LONGLONG now(void)
+{
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart;
+}
+
+static LRESULT CALLBACK watch(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    LONGLONG start = now(), spent;
+    LRESULT r;
+    /* Only a paint that begins after the move's handler has returned counts:
+       it is the one that shows what the move changed. */
+    int counts = m == WM_PAINT && armed == 3;
+    if (m == WM_MOUSEMOVE && armed == 1) {
+        moved_at.QuadPart = start;
+        armed = 2;
+    }
+    r = CallWindowProcA(original, h, m, w, l);
+    spent = now() - start;
+    if (m == WM_MOUSEMOVE) {
+        InterlockedIncrement(&moves);
+        move_ticks += spent;
+        if (armed == 2) armed = 3;
+    } else if (m == WM_PAINT) {
+        InterlockedIncrement(&paints);
+        paint_ticks += spent;
+        if (counts) {
+            painted_at.QuadPart = start + spent;
+            armed = 0;
+            SetEvent(painted);
+        }
+    }
+    return r;
+}
+
+static int gdi_objects(void)
+{
+    const BYTE *peb = (const BYTE *)NtCurrentTeb()->ProcessEnvironmentBlock;
+    const BYTE *table = *(BYTE *const *)(peb + 0x94);   /* GdiSharedHandleTable */
+    int i, n = 0;
+    if (!table) return -1;
+    for (i = 0; i < 65536; i++) n += table[i * 24 + 14] != 0;
+    return n;
+}
+
+static SIZE_T private_bytes(void)
+{
+    PROCESS_MEMORY_COUNTERS_EX c;
+    c.cb = sizeof c;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS *)&c, sizeof c))
+        return 0;
+    return c.PrivateUsage;
+}
+
+static long long micros(LONGLONG ticks)
+{
+    return ticks * 1000000 / frequency.QuadPart;
+}
+
+static void stats(char *out, size_t size)
+{
+    snprintf(out, size, "gdi=%d private=%lu moves=%ld paints=%ld move_us=%lld paint_us=%lld",
+             gdi_objects(), (unsigned long)private_bytes(), moves, paints,
+             micros(move_ticks), micros(paint_ticks));
+}
+
+static void measure_switches(char *args, char *out, size_t size)
+{
+    POINT points[32];
+    int count = 0, n, i;
+    size_t used = 0;
+    char *p;
+    n = strtol(args, &p, 10);
+    while (count < 32 && *p) {
+        long x = strtol(p, &p, 10), y;
+        if (*p != ',') break;
+        y = strtol(p + 1, &p, 10);
+        points[count].x = x;
+        points[count].y = y;
+        count++;
+    }
+    out[0] = 0;
+    if (count == 0 || n <= 0) {
+        snprintf(out, size, "error: switch N x,y ...");
+        return;
+    }
+    for (i = 0; i < n && used + 24 < size; i++) {
+        POINT pt = points[i % count];
+        long long us = -1;
+        ResetEvent(painted);
+        armed = 1;
+        PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+        if (WaitForSingleObject(painted, 1000) == WAIT_OBJECT_0)
+            us = micros(painted_at.QuadPart - moved_at.QuadPart);
+        armed = 0;
+        used += snprintf(out + used, size - used, "%s%lld", i ? " " : "", us);
+        Sleep(20);   /* lets the flash timer's ticks and their paints run between moves */
+    }
+}
+
+static BOOL CALLBACK find_form(HWND h, LPARAM l)
+{
+    DWORD pid = 0;
+    char name[64];
+    (void)l;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid == GetCurrentProcessId() && GetClassNameA(h, name, sizeof name) &&
+        strcmp(name, "VelmoraForm") == 0) {
+        window = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static DWORD WINAPI serve(void *unused)
+{
+    char pipe_name[64], line[512], *reply;
+    const size_t reply_size = 65536;
+    (void)unused;
+    QueryPerformanceFrequency(&frequency);
+    painted = CreateEventA(NULL, TRUE, FALSE, NULL);
+    EnumWindows(find_form, 0);
+    if (!window) return 1;
+    original = (WNDPROC)SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)watch);
+    reply = malloc(reply_size);
+    snprintf(pipe_name, sizeof pipe_name, "\\\\.\\pipe\\velmora-agent-%lu", GetCurrentProcessId());
+    for (;;) {
+        DWORD got = 0, put;
+        HANDLE pipe = CreateNamedPipeA(pipe_name, PIPE_ACCESS_DUPLEX,
+                                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1,
+                                       65536, 4096, 0, NULL);
+        if (pipe == INVALID_HANDLE_VALUE) return 1;
+        if (ConnectNamedPipe(pipe, NULL) || GetLastError() == ERROR_PIPE_CONNECTED) {
+            if (ReadFile(pipe, line, sizeof line - 1, &got, NULL) && got > 0) {
+                line[got] = 0;
+                line[strcspn(line, "\r\n")] = 0;
+                if (strcmp(line, "stats") == 0)
+                    stats(reply, reply_size);
+                else if (strncmp(line, "switch ", 7) == 0)
+                    measure_switches(line + 7, reply, reply_size);
+                else
+                    snprintf(reply, reply_size, "error: unknown command");
+                strcat(reply, "\n");
+                WriteFile(pipe, reply, (DWORD)strlen(reply), &put, NULL);
+                FlushFileBuffers(pipe);
+            }
+            DisconnectNamedPipe(pipe);
+        }
+        CloseHandle(pipe);
+    }
+}
+
+/* The hook through which agentctl has the menu's thread load this DLL. */
+__declspec(dllexport) LRESULT CALLBACK agent_hook(int code, WPARAM w, LPARAM l)
+{
+    return CallNextHookEx(NULL, code, w, l);
+}
+
+BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, void *reserved)
+{
+    (void)reserved;
+    if (reason == DLL_PROCESS_ATTACH) {
+        HMODULE pinned;
+        char exe[MAX_PATH];
+        /* Loaded into agentctl itself too (to find the hook): serve only in the menu. */
+        GetModuleFileNameA(NULL, exe, sizeof exe);
+        if (strstr(exe, "agentctl")) return TRUE;
+        /* The hook's caller unloads the DLL after the call: stay. */
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                           (LPCSTR)DllMain, &pinned);
+        (void)self;
+        CloseHandle(CreateThread(NULL, 0, serve, NULL, 0, NULL));
+    }
+    return TRUE;
+}

@@ -9,7 +9,9 @@
    one-line commands on the named pipe \\.\pipe\velmora-agent-<pid>, one
    reply line each:
      stats           gdi=<objects> private=<bytes> moves=<n> paints=<n>
-                     move_us=<total> paint_us=<total>
+                     move_us=<total> paint_us=<total>: the first two read
+                     on the menu's thread between two of its messages, the
+                     counts since the agent came
      switch N x,y... posts N pointer moves to the window, cycling through the
                      client points given, each after the previous one has
                      been painted; replies with each move's time in
@@ -40,6 +42,15 @@ static volatile LONG armed;  /* 1 waiting for the move, 2 in it, 3 waiting for t
 static LARGE_INTEGER moved_at, painted_at;
 static HANDLE painted;
 
+static int gdi_objects(void);
+static SIZE_T private_bytes(void);
+
+/* Read on the menu's own thread, between two of its messages, so that no
+   paint is half done (its buffer and device contexts would be counted). */
+static UINT read_message;
+static int read_gdi;
+static SIZE_T read_private;
+
 static LONGLONG now(void)
 {
     LARGE_INTEGER t;
@@ -54,6 +65,11 @@ static LRESULT CALLBACK watch(HWND h, UINT m, WPARAM w, LPARAM l)
     /* Only a paint that begins after the move's handler has returned counts:
        it is the one that shows what the move changed. */
     int counts = m == WM_PAINT && armed == 3;
+    if (m == read_message && read_message) {
+        read_gdi = gdi_objects();
+        read_private = private_bytes();
+        return 0;
+    }
     if (m == WM_MOUSEMOVE && armed == 1) {
         moved_at.QuadPart = start;
         armed = 2;
@@ -102,8 +118,15 @@ static long long micros(LONGLONG ticks)
 
 static void stats(char *out, size_t size)
 {
+    DWORD_PTR result;
+    read_gdi = -1;
+    read_private = 0;
+    if (!SendMessageTimeoutA(window, read_message, 0, 0, SMTO_NORMAL, 10000, &result)) {
+        snprintf(out, size, "error: the menu's thread does not answer");
+        return;
+    }
     snprintf(out, size, "gdi=%d private=%lu moves=%ld paints=%ld move_us=%lld paint_us=%lld",
-             gdi_objects(), (unsigned long)private_bytes(), moves, paints,
+             read_gdi, (unsigned long)read_private, moves, paints,
              micros(move_ticks), micros(paint_ticks));
 }
 
@@ -162,6 +185,7 @@ static DWORD WINAPI serve(void *unused)
     (void)unused;
     QueryPerformanceFrequency(&frequency);
     painted = CreateEventA(NULL, TRUE, FALSE, NULL);
+    read_message = RegisterWindowMessageA("VelmoraAgentRead");
     EnumWindows(find_form, 0);
     if (!window) return 1;
     original = (WNDPROC)SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)watch);

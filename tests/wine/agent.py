@@ -114,3 +114,15 @@ def thread_cpu_seconds(pid):
             continue
         out[int(tid)] = (name, (int(fields[11]) + int(fields[12])) / TICK)
     return out
+
+
+def resident_private_kib(pid):
+    """The process's resident anonymous memory as Linux counts it (RssAnon,
+    KiB): the private pages it has really written, which a heap that keeps
+    growing shows even while Wine's own figure stays within what it has
+    reserved."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("RssAnon:"):
+                return int(line.split()[1])
+    raise AgentError("no RssAnon for process %d" % pid)

@@ -269,14 +269,17 @@ class PointerSoakTests(PointerCase):
                 self.point(*batch, pause=0.004)
                 self.assertTrue(self.menu.running(), "the menu ended during the moves")
             time.sleep(0.7)         # the ticks after the last move
-            return agent.stats(self.session)
+            figures = agent.stats(self.session)
+            figures["resident"] = agent.resident_private_kib(self.menu.pid)
+            return figures
 
         warm = drive(200)           # fonts, caches and the sound thread's first use
         t0 = time.monotonic()
         done = drive(self.MOVES)
-        _note("soak: %d moves handled in %.1f s; GDI objects %d -> %d, private memory %d -> %d KiB"
+        _note("soak: %d moves handled in %.1f s; GDI objects %d -> %d, private memory %d -> %d KiB,"
+              " resident private %d -> %d KiB"
               % (done["moves"] - warm["moves"], time.monotonic() - t0, warm["gdi"], done["gdi"],
-                 warm["private"] // 1024, done["private"] // 1024))
+                 warm["private"] // 1024, done["private"] // 1024, warm["resident"], done["resident"]))
         self.assertGreaterEqual(done["moves"] - warm["moves"], self.MOVES)
         self.assertGreater(done["paints"] - warm["paints"], self.MOVES // 2, "the moves were not painted")
         self.assertGreater(warm["gdi"], 0, "no GDI handle table seen")
@@ -284,6 +287,7 @@ class PointerSoakTests(PointerCase):
         # One title picture is 38 KB: keeping one in a hundred would grow by
         # 760 KB over the moves.
         self.assertLessEqual(done["private"], warm["private"] + 512 * 1024)
+        self.assertLessEqual(done["resident"], warm["resident"] + 512)
         self.assert_animates()
 
 

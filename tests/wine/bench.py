@@ -35,7 +35,6 @@ How each is measured:
 import argparse
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import time
@@ -45,6 +44,7 @@ if HERE not in sys.path:
     sys.path.insert(0, HERE)
 
 import agent  # noqa: E402
+import figures  # noqa: E402
 import harness  # noqa: E402
 import test_menu  # noqa: E402
 
@@ -68,35 +68,16 @@ PARKED = (5, harness.SCREEN_HEIGHT - 5)
 # ---------------------------------------------------------------------------
 
 class Report:
-    """Rows of figures: name, values, unit; optionally the baseline row it is
-    compared with and the goal for the ratio of the medians."""
-
-    def __init__(self):
-        self.lines = []
+    """Section headings and notes around the shared rows (figures.py)."""
 
     def section(self, title):
         print("\n== %s" % title, flush=True)
 
     def row(self, name, values, unit, scale=1.0, fmt="%.2f"):
-        values = [v * scale for v in values if v is not None]
-        if not values:
-            print("  %-50s (no figures)" % name, flush=True)
-            return None
-        med = statistics.median(values)
-        cell = lambda v: (fmt % v).rjust(8)
-        print("  %-50s min %s  median %s  max %s %s  (n=%d)"
-              % (name, cell(min(values)), cell(med), cell(max(values)), unit, len(values)), flush=True)
-        return med
+        return figures.row(name, [None if v is None else v * scale for v in values], unit, fmt)
 
     def compare(self, name, med, base, goal):
-        if med is None or not base:
-            return
-        ratio = med / base
-        if goal is None:
-            print("  %-50s %.2fx the baseline" % (name, ratio), flush=True)
-        else:
-            print("  %-50s %.2fx the baseline (goal: at most %.2fx)%s"
-                  % (name, ratio, goal, "" if ratio <= goal else "  ** above the goal"), flush=True)
+        return figures.ratio(name, med, base, goal)
 
     def note(self, text):
         print("  " + text, flush=True)
@@ -271,7 +252,7 @@ def cpu(b):
             r.note("  threads of the menu's process by CPU over the %d s: %s"
                    % (10 * windows, ", ".join("%s/%d %.2f s" % (n, t, c) for c, n, t in busy[:4])))
             if med is not None:
-                r.note("  goal: at most 1 %% of one core: %s" % ("met" if med <= 1.0 else "** not met"))
+                r.note("  goal: at most 1 %% of one core: %s" % ("met" if med <= 1.0 else "NOT met"))
 
         measure("at rest, flash timer running", nudge=True)
         time.sleep(21.5)                  # no move: the idle animation starts after about 20 s

@@ -13,9 +13,11 @@ Run through scripts/bench:  scripts/bench write [--reps N]
 import argparse
 import os
 import shutil
-import statistics
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import figures  # noqa: E402
 
 GOAL = 1.5  # the safe replace may cost at most this many plain flushed writes
 
@@ -28,11 +30,6 @@ def run(exe, args, env):
     out = subprocess.run(["wine", exe] + args, env=env, check=True, capture_output=True,
                          text=True).stdout
     return [float(line) for line in out.split()]
-
-
-def figures(name, times):
-    return "%-44s min %8.1f  median %8.1f  max %8.1f us  (%d)" % (
-        name, min(times), statistics.median(times), max(times), len(times))
 
 
 def main(argv=None):
@@ -64,11 +61,9 @@ def main(argv=None):
     shutil.rmtree(a.work, ignore_errors=True)
 
     print("== write: saving brisola.ini (%d bytes), %d rounds" % (size, a.rounds))
-    print(figures("safe replace (editor's save)", safe_times))
-    print(figures("plain flushed write (baseline)", bare_times))
-    ratio = statistics.median(safe_times) / statistics.median(bare_times)
-    print("ratio of medians %.2f (goal <= %.1f): %s" % (ratio, GOAL,
-          "met" if ratio <= GOAL else "NOT met"))
+    safe_median = figures.row("safe replace (editor's save)", safe_times, "us")
+    bare_median = figures.row("plain flushed write (baseline)", bare_times, "us")
+    figures.ratio("safe replace / plain write", safe_median, bare_median, GOAL)
     if leftovers:
         print("files left behind: %s" % ", ".join(leftovers))
     return 0

@@ -14,10 +14,11 @@
                      counts since the agent came
      switch N x,y... posts N pointer moves to the window, cycling through the
                      client points given, each after the previous one has
-                     been painted; replies with each move's time in
-                     microseconds from the window procedure receiving it to
-                     the end of the paint after it ("-1" when no paint came
-                     within a second).
+                     been painted; replies with TOTAL:HANDLER for each move,
+                     in microseconds from the window procedure receiving it
+                     to the end of the paint after it, and to the end of the
+                     move's own handling ("-1:-1" when no paint came within
+                     a second).
    Between commands the agent's thread is blocked on the pipe and uses no
    time. */
 #include <windows.h>
@@ -39,7 +40,7 @@ static volatile LONGLONG move_ticks, paint_ticks;
 /* One measured move at a time: armed by the agent's thread, then the menu's
    thread stamps the move and the end of the next paint. */
 static volatile LONG armed;  /* 1 waiting for the move, 2 in it, 3 waiting for the paint */
-static LARGE_INTEGER moved_at, painted_at;
+static LARGE_INTEGER moved_at, handled_at, painted_at;
 static HANDLE painted;
 
 static int gdi_objects(void);
@@ -79,7 +80,10 @@ static LRESULT CALLBACK watch(HWND h, UINT m, WPARAM w, LPARAM l)
     if (m == WM_MOUSEMOVE) {
         InterlockedIncrement(&moves);
         move_ticks += spent;
-        if (armed == 2) armed = 3;
+        if (armed == 2) {
+            handled_at.QuadPart = start + spent;
+            armed = 3;
+        }
     } else if (m == WM_PAINT) {
         InterlockedIncrement(&paints);
         paint_ticks += spent;
@@ -152,14 +156,16 @@ static void measure_switches(char *args, char *out, size_t size)
     }
     for (i = 0; i < n && used + 24 < size; i++) {
         POINT pt = points[i % count];
-        long long us = -1;
+        long long us = -1, handled = -1;
         ResetEvent(painted);
         armed = 1;
         PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
-        if (WaitForSingleObject(painted, 1000) == WAIT_OBJECT_0)
+        if (WaitForSingleObject(painted, 1000) == WAIT_OBJECT_0) {
             us = micros(painted_at.QuadPart - moved_at.QuadPart);
+            handled = micros(handled_at.QuadPart - moved_at.QuadPart);
+        }
         armed = 0;
-        used += snprintf(out + used, size - used, "%s%lld", i ? " " : "", us);
+        used += snprintf(out + used, size - used, "%s%lld:%lld", i ? " " : "", us, handled);
         Sleep(20);   /* lets the flash timer's ticks and their paints run between moves */
     }
 }

@@ -75,11 +75,16 @@ def stats(session):
 
 
 def switch_times(session, count, points):
-    """Microseconds from each of `count` pointer moves (cycling through the
-    client points) reaching the menu's window procedure to the end of the
-    paint after it; None for a move that brought no paint."""
-    reply = command(session, "switch", count, *("%d,%d" % p for p in points))
-    return [None if v < 0 else v for v in map(int, reply.split())]
+    """For each of `count` pointer moves (cycling through the client
+    points), the microseconds from its reaching the menu's window procedure
+    to the end of the paint after it, and to the end of its own handling:
+    a list of (total, handler), (None, None) for a move that brought no
+    paint."""
+    out = []
+    for pair in command(session, "switch", count, *("%d,%d" % p for p in points)).split():
+        total, handler = map(int, pair.split(":"))
+        out.append((None, None) if total < 0 else (total, handler))
+    return out
 
 
 # ---------------------------------------------------------------------------

@@ -94,6 +94,8 @@ class Bench:
         self.report = Report()
         tools = os.path.join(self.h.workdir, "bench-tools")
         self.bare = harness.build_win32(BARE_SOURCE, os.path.join(tools, "bench_bare.exe"))
+        self.bare_imports = harness.build_win32(BARE_SOURCE, os.path.join(tools, "bench_imports.exe"),
+                                                libs=["-DMENU_IMPORTS", "-lshell32", "-lwinmm"])
         agent.built(self.h)
 
     def session(self, name, titles=None):
@@ -107,6 +109,7 @@ class Bench:
         shutil.copytree(os.path.join(self.dist, "demo"), folder)
         shutil.copy(os.path.join(self.dist, EXE), folder)
         shutil.copy(self.bare, cd)
+        shutil.copy(self.bare_imports, cd)
         if titles:
             for name in TITLE_FILES:
                 with open(os.path.join(folder, name), "wb") as f:
@@ -175,30 +178,40 @@ def title_switch(b):
             _, menu, _ = b.start_to_rest(s, "D:\\demo\\" + EXE)
             time.sleep(2.0)               # the titles' preload, then rest
             files = ["D:\\demo\\" + name for _, name in ELEMENTS]
-            menu_us, bare_us = [], []
+            menu_us, handler_us, bare_us = [], [], []
             for _ in range(b.reps):
-                times = agent.switch_times(s, warm + per_rep, [p for p, _ in ELEMENTS])
-                menu_us += times[warm:]
+                times = agent.switch_times(s, warm + per_rep, [p for p, _ in ELEMENTS])[warm:]
+                menu_us += [total for total, _ in times]
+                handler_us += [handler for _, handler in times]
                 bare_us += _bare_times(s, ["title", warm + per_rep] + files)[warm:]
             missing = sum(1 for t in menu_us if t is None)
             med = r.row("menu, " + label, menu_us, "ms", 0.001, "%.3f")
+            r.row("  of which the move's handler (sound, file read)", handler_us, "ms", 0.001, "%.3f")
+            r.row("  and the paint after it", [None if t is None else t - h for t, h in
+                                               zip(menu_us, handler_us)], "ms", 0.001, "%.3f")
             base = r.row("baseline: LoadImageA + BitBlt", bare_us, "ms", 0.001, "%.3f")
             r.compare("menu / baseline, " + label, med, base, 1.5)
             if missing:
                 r.note("%d of %d moves brought no paint within 1 s" % (missing, len(menu_us)))
+            if titles is None:
+                sound = []
+                for _ in range(b.reps):
+                    sound += _bare_times(s, ["sound", per_rep, "D:\\demo\\option.wav"],
+                                         "D:\\bench_imports.exe")[1:]
+                r.row("for reference: the sound request alone", sound, "ms", 0.001, "%.3f")
             if not menu.running():
                 r.note("the menu ended during the measurement")
         finally:
             s.close()
 
 
-def _bare_times(s, args):
-    """Runs the baseline's title loop; its times come on stdout."""
-    out = subprocess.run(["wine", "D:\\bench_bare.exe"] + [str(a) for a in args], cwd=s.bench_folder,
+def _bare_times(s, args, exe="D:\\bench_bare.exe"):
+    """Runs one of the baseline's timing loops; its times come on stdout."""
+    out = subprocess.run(["wine", exe] + [str(a) for a in args], cwd=s.bench_folder,
                          env=s.env(), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, timeout=120)
     if out.returncode != 0:
-        raise harness.HarnessError("the baseline's title loop failed (exit code %d)" % out.returncode)
+        raise harness.HarnessError("the baseline's timing loop failed (exit code %d)" % out.returncode)
     return [int(v) for v in out.stdout.split()]
 
 
@@ -246,6 +259,8 @@ def cpu(b):
                 r.row("  Xvfb (the whole screen)", x_pct, "%")
             r.row("  paints per second", paints, "/s", 1.0, "%.1f")
             r.row("  time in the paints, per second", paint_ms, "ms/s", 1.0, "%.2f")
+            r.row("  time per paint", [m / p if p else None for m, p in zip(paint_ms, paints)],
+                  "ms", 1.0, "%.3f")
             r.row("  pointer moves handled per window", moves, "", 1.0, "%.0f")
             busy = sorted(((after[1] - threads_before.get(tid, (None, 0.0))[1], after[0], tid)
                            for tid, after in threads_after.items()), reverse=True)
@@ -269,7 +284,7 @@ def startup(b):
     s = b.session("bench-start")
     try:
         b.park_pointer(s)
-        menu_start, bare_start, menu_second, bare_second = [], [], [], []
+        menu_start, bare_start, menu_second, bare_second, imports_second = [], [], [], [], []
         for rep in range(b.reps + 1):         # the first round warms the prefix up, not counted
             t, menu, _ = b.start_to_rest(s, "D:\\demo\\" + EXE)
             time.sleep(1.5)                   # the titles' preload
@@ -278,6 +293,7 @@ def startup(b):
             menu.kill()
             tb, bare, _ = b.start_to_rest(s, "D:\\bench_bare.exe", ["slide"])
             tb2 = b.second_start(s, "D:\\bench_bare.exe", ["check"])
+            ti2 = b.second_start(s, "D:\\bench_imports.exe", ["check"])
             bare.kill()
             if not ok:
                 r.note("round %d: the first menu did not survive the second start" % rep)
@@ -286,6 +302,7 @@ def startup(b):
                 bare_start.append(tb)
                 menu_second.append(t2)
                 bare_second.append(tb2)
+                imports_second.append(ti2)
         med = r.row("menu on the demo disc", menu_start, "ms", 1000, "%.0f")
         base = r.row("baseline: window placed once, slid in 13 ticks", bare_start, "ms", 1000, "%.0f")
         r.compare("menu / baseline", med, base, None)
@@ -293,6 +310,7 @@ def startup(b):
         med = r.row("menu, while one runs", menu_second, "ms", 1000, "%.0f")
         base = r.row("baseline: single-instance check", bare_second, "ms", 1000, "%.0f")
         r.compare("menu / baseline", med, base, None)
+        r.row("  the same check importing shell32 and winmm", imports_second, "ms", 1000, "%.0f")
     finally:
         s.close()
 

@@ -8,7 +8,10 @@
                               left (computed in twips, as the menu does), in
                               the same 13 ticks; then waits to be ended.
      bench_bare.exe check     the single-instance check alone: ends at once
-                              when the slide's mutex exists.
+                              when the slide's mutex exists. Built a second
+                              time with MENU_IMPORTS, it also links the DLLs
+                              the menu imports beyond these (shell32,
+                              winmm), whose loading a start pays first.
      bench_bare.exe title N FILE...
                               with a window of the menu's size (placed
                               where it covers no other: a covered part is
@@ -16,8 +19,16 @@
                               N times in turn over FILEs: loads the file
                               (LoadImageA into a DIB section) and BitBlts it
                               where the menu's title is; prints each time in
-                              microseconds on one line. */
+                              microseconds on one line.
+     bench_bare.exe sound N FILE
+                              (built with MENU_IMPORTS) N times the sound
+                              request the menu makes when a title changes,
+                              sndPlaySoundA(FILE, SND_ASYNC), timed alone. */
 #include <windows.h>
+#ifdef MENU_IMPORTS
+#include <mmsystem.h>
+#include <shellapi.h>
+#endif
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -123,6 +134,26 @@ int main(int argc, char **argv)
     MSG msg;
     if (argc >= 4 && strcmp(argv[1], "title") == 0)
         return title(atoi(argv[2]), argv + 3, argc - 3);
+#ifdef MENU_IMPORTS
+    if (argc == 4 && strcmp(argv[1], "sound") == 0) {
+        LARGE_INTEGER f, t0, t1;
+        int i, n = atoi(argv[2]);
+        QueryPerformanceFrequency(&f);
+        for (i = 0; i < n; i++) {
+            QueryPerformanceCounter(&t0);
+            sndPlaySoundA(argv[3], SND_ASYNC);
+            QueryPerformanceCounter(&t1);
+            printf("%s%lld", i ? " " : "", (t1.QuadPart - t0.QuadPart) * 1000000 / f.QuadPart);
+            Sleep(20);
+        }
+        printf("\n");
+        return 0;
+    }
+    if (argc > 99) {   /* never: only makes the program import them */
+        sndPlaySoundA(argv[1], SND_ASYNC);
+        ShellExecuteA(NULL, NULL, argv[1], NULL, NULL, SW_SHOW);
+    }
+#endif
     mutex = CreateMutexA(NULL, FALSE, "VelmoraBenchBare.Instance");
     if (GetLastError() == ERROR_ALREADY_EXISTS) return 0;
     if (argc >= 2 && strcmp(argv[1], "check") == 0) return 0;

@@ -111,6 +111,41 @@ class DiscImageTests(unittest.TestCase):
         start = '"%s\\brisola.exe"' % FOLDER_NAME          # quoted: the name has spaces
         self.assertEqual({"open": start, "icon": start + ",0", "label": LABEL}, dict(inf["autorun"]))
 
+    def test_windows_check_finds_what_the_linux_check_finds(self):
+        # Each disc folder broken in a way the check names; the two builds of
+        # the check must give the same findings (notes name host folders).
+        exe = os.path.join(DIST, "velmora-check.exe")
+        if not os.path.isfile(exe):
+            self.skipTest("no %s: run scripts/build first" % exe)
+        session = harness.shared().session("check")
+        self.addCleanup(session.close)
+        top = session.host_dir("top")
+        broken = os.path.join(top, "broken")
+        shutil.copytree(self.source, broken)
+        os.remove(os.path.join(broken, "exit.wav"))
+        with open(os.path.join(broken, "title1.bmp"), "wb") as f:
+            f.write(b"GIF89a")
+        with open(os.path.join(broken, "docs", "what?.txt"), "wb") as f:
+            f.write(b"x")
+        shutil.copytree(self.source, os.path.join(top, FOLDER_NAME))
+        session.map_drive("d", top)
+        session.start_server()
+
+        def findings(output):
+            return [l for l in output.splitlines() if not l.startswith("note: ")]
+        for name, errors in [(FOLDER_NAME, 0), ("broken", 3)]:
+            with self.subTest(folder=name):
+                linux = subprocess.run([os.path.join(DIST, "velmora-check"), os.path.join(top, name)],
+                                       stdout=subprocess.PIPE, text=True, timeout=60)
+                windows = subprocess.run(["wine", exe, "D:\\" + name], env=session.env(),
+                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                         timeout=60)
+                out = windows.stdout.decode("utf-8").replace("\r\n", "\n")
+                self.assertEqual(1 if errors else 0, linux.returncode, linux.stdout)
+                self.assertEqual(linux.returncode, windows.returncode, out)
+                self.assertEqual(findings(linux.stdout), findings(out))
+                self.assertIn("velmora-check: %d error" % errors, out)
+
     def test_menu_started_from_the_cd_slides_in_and_opens_the_discs_files(self):
         session = harness.shared().session("disc")
         self.addCleanup(session.close)

@@ -239,6 +239,15 @@ TEST_F(CheckTest, EachBrokenFolderGivesItsOneFinding) {
         {"a name of 64 characters, some of them accented", [](auto&, auto& m) {
              Put(m / ("\xc3\xa9" + std::string(59, 'n') + ".txt"), "x");
          }, OK, "", ""},
+        // Joliet paths: 1 for the top, 9 for "menu", 101 for each folder of
+        // 50 characters, then 1 and 2 a character for the file: 13
+        // characters come to 240, the most that fits.
+        {"a path as long as a CD takes", [](auto&, auto& m) {
+             Put(m / std::string(50, 'f') / std::string(50, 'g') / "aaaaaaaaa.txt", "x");
+         }, OK, "", ""},
+        {"a path too long for a CD", [](auto&, auto& m) {
+             Put(m / std::string(50, 'f') / std::string(50, 'g') / "aaaaaaaaaa.txt", "x");
+         }, E, "aaaaaaaaaa.txt", "too long for a CD's long (Joliet) names"},
         {"more than a CD holds", [](auto&, auto& m) {
              std::ofstream(m / "video.avi").close();
              fs::resize_file(m / "video.avi", check::kCdBytes);

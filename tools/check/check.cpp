@@ -22,6 +22,7 @@ constexpr const char* kDrive = "D:";
 constexpr int kDeepest = 32;  // folders below this are not looked into
 constexpr std::uint64_t kLargestIni = 16u << 20;
 constexpr std::uint64_t kLargestMedia = 256u << 20;
+constexpr std::size_t kLongestJolietPath = 240;
 
 const char* const kLineNames[config::kLines] = {
     "the caption of button 1", "the link of button 1", "the caption of button 2",
@@ -103,7 +104,7 @@ private:
     void CheckLink(int line, const std::string& link);
     void CheckBrowse(const std::string& folder);
     void CheckMedia();
-    void CheckNames(const Node& folder, const std::string& path);
+    void CheckNames(const Node& folder, const std::string& path, std::size_t jolietBytes);
     void CheckSize();
 
     // Where a text the menu hands to the shell lands on the disc. Returns
@@ -194,7 +195,7 @@ Report Checker::Run() {
     }
     CheckConfig();
     CheckMedia();
-    CheckNames(root_, "");
+    CheckNames(root_, "", 1);
     CheckSize();
     return std::move(report_);
 }
@@ -411,9 +412,21 @@ void Checker::CheckMedia() {
     }
 }
 
-void Checker::CheckNames(const Node& folder, const std::string& path) {
+void Checker::CheckNames(const Node& folder, const std::string& path, std::size_t jolietBytes) {
     for (const Node& c : folder.children) {
         const std::string shown = path + c.name + (c.folder ? "/" : "");
+        // A Joliet path is counted as one byte for the top, then a separator
+        // byte and two bytes a character for each name on the way; the image
+        // maker leaves out of the Joliet names, which Windows reads, every
+        // file or folder whose path comes to more than 240.
+        const std::size_t bytes = jolietBytes + 1 + 2 * Utf16Length(c.name);
+        if (bytes > kLongestJolietPath) {
+            Add(Severity::kError, shown,
+                "the path from the disc's top is too long for a CD's long (Joliet) names, so Windows "
+                "would not see it: shorten the names of its folders or its own (paths of up to about "
+                "120 characters fit)");
+            continue;  // everything inside is left out with it
+        }
         std::vector<char32_t> code;
         if (!DecodeUtf8(c.name, code)) {
             Add(Severity::kError, shown, "the name is not UTF-8 text, so a CD cannot hold it; rename it");
@@ -429,7 +442,7 @@ void Checker::CheckNames(const Node& folder, const std::string& path) {
                     "the name is " + std::to_string(length) +
                         " characters long; a CD's long (Joliet) names hold at most 64. Shorten it");
         }
-        if (c.folder) CheckNames(c, shown);
+        if (c.folder) CheckNames(c, shown, bytes);
     }
 }
 

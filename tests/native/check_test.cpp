@@ -205,9 +205,9 @@ TEST_F(CheckTest, EachBrokenFolderGivesItsOneFinding) {
          "not a BMP picture: it is a PNG picture"},
         {"title empty", [](auto&, auto& m) { Put(m / "title1.bmp", ""); }, E, "title1.bmp", "it is empty"},
         {"title cut short", [bmp](auto&, auto& m) { Put(m / "title2.bmp", bmp.substr(0, bmp.size() / 2)); }, E,
-         "title2.bmp", "cut short"},
+         "title2.bmp", "the menu cannot show this picture"},
         {"title only a header", [bmp](auto&, auto& m) { Put(m / "title2.bmp", bmp.substr(0, 54)); }, E, "title2.bmp",
-         "past its end"},
+         "the menu cannot show this picture"},
         {"title a folder", [](auto&, auto& m) { fs::remove(m / "title3.bmp"); fs::create_directory(m / "title3.bmp"); },
          E, "title3.bmp", "is a folder"},
         {"title of another size", [](auto&, auto& m) { Put(m / "title4.bmp", testbmp::SolidBmp(200, 100, 1)); }, W,
@@ -216,12 +216,18 @@ TEST_F(CheckTest, EachBrokenFolderGivesItsOneFinding) {
              std::string b = testbmp::SolidBmp(1, 1, 0);
              for (int i = 0; i < 4; ++i) b[18 + i] = b[22 + i] = "\x00\x20\x00\x00"[i];  // 8192 x 8192
              Put(m / "back.bmp", b);
-         }, E, "back.bmp", "8192 x 8192 pixels, more than the menu takes"},
+         }, E, "back.bmp", "the menu cannot show this picture"},
         {"picture of no known depth", [](auto&, auto& m) {
              std::string b = testbmp::SolidBmp(176, 73, 0);
              b[28] = 7;
              Put(m / "titlel.bmp", b);
-         }, E, "titlel.bmp", "7 bits per pixel"},
+         }, E, "titlel.bmp", "the menu cannot show this picture"},
+        {"title stored top-down", [](auto&, auto& m) {
+             std::string b = testbmp::SolidBmp(176, 73, 0x445566);
+             const int h = -73;
+             for (int i = 0; i < 4; ++i) b[22 + i] = static_cast<char>((static_cast<unsigned>(h) >> (8 * i)) & 0xFF);
+             Put(m / "title3.bmp", b);
+         }, OK, "", ""},
         // Sounds.
         {"sound missing", [](auto&, auto& m) { fs::remove(m / "exit.wav"); }, E, "exit.wav", "missing"},
         {"sound compressed", [](auto&, auto& m) { Put(m / "enter.wav", Wav(85)); }, E, "enter.wav",

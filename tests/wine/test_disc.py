@@ -21,7 +21,7 @@ if HERE not in sys.path:
     sys.path.insert(0, HERE)
 
 import harness  # noqa: E402
-from test_menu import HEIGHT, HOME_X, WIDTH, button_point  # noqa: E402
+from test_menu import FRAME, HEIGHT, HOME_X, TITLE, WIDTH, button_point  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 DIST = os.environ.get("VELMORA_DIST") or os.path.join(ROOT, "dist")
@@ -44,6 +44,22 @@ def files_under(top):
             with open(path, "rb") as f:
                 out[os.path.relpath(path, top)] = f.read()
     return out
+
+
+def read_bmp(path):
+    """The rows, top first, of (r, g, b) of a 24-bit bottom-up BMP."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = int.from_bytes(data[10:14], "little")
+    width = int.from_bytes(data[18:22], "little")
+    height = int.from_bytes(data[22:26], "little")
+    assert data[28] == 24 and height > 0, "the demo's titles are 24-bit bottom-up BMPs"
+    row = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height):
+        at = offset + (height - 1 - y) * row
+        rows.append([(data[at + 3 * x + 2], data[at + 3 * x + 1], data[at + 3 * x]) for x in range(width)])
+    return rows
 
 
 def make_disc(folder, iso, *extra):
@@ -174,8 +190,13 @@ class DiscImageTests(unittest.TestCase):
 
         folder = "D:\\" + FOLDER_NAME
         self.assertEqual([folder + "\\enter.wav"], menu.sounds())
-        loaded = {c.text(1).lower() for c in menu.calls("LoadImageA") if c.returned and c.retval}
-        self.assertIn((folder + "\\titlem.BMP").lower(), loaded)
+        # The title area shows the disc's main title, pixel for pixel.
+        shot = session.screenshot()
+        title = read_bmp(os.path.join(self.cd, FOLDER_NAME, "titlem.bmp"))
+        x0, y0 = win.x + FRAME + TITLE[0], win.y + FRAME + TITLE[1]
+        differing = [(x, y) for y in range(TITLE[3]) for x in range(TITLE[2])
+                     if shot.pixel(x0 + x, y0 + y) != title[y][x]]
+        self.assertEqual([], differing[:10], "%d pixels differ" % len(differing))
         cases = [   # button, what the shell opens on the disc
             (0, folder + "\\readme.txt"),
             (1, folder + "\\docs\\guide.txt"),

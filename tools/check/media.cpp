@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "toolkit/picture.h"
+#include "toolkit/bmp.h"
+#include "toolkit/types.h"
 
 namespace check {
 
@@ -25,8 +26,8 @@ std::string Opening(const std::string& b) {
 
 }  // namespace
 
-// The header rules the menu's picture loading applies, and the limits within
-// which the platform's loader reads a BMP without running past its end.
+// The menu's own picture reader decides: what it refuses, the menu cannot
+// show.
 PictureFacts InspectPicture(const std::string& b) {
     PictureFacts out;
     if (b.size() < 2 || b[0] != 'B' || b[1] != 'M') {
@@ -34,74 +35,20 @@ PictureFacts InspectPicture(const std::string& b) {
         out.problem = "not a BMP picture: " + Opening(b);
         return out;
     }
-    out.verdict = PictureFacts::kRefused;
-    if (b.size() < 26) {
-        out.problem = "cut short: only " + std::to_string(b.size()) + " bytes, less than a BMP header";
+    tk::Bitmap bitmap;
+    if (b.size() > tk::kMaxBmpFileBytes) {
+        out.verdict = PictureFacts::kRefused;
+        out.problem = "the file is larger than any picture the menu reads";
         return out;
     }
-    const std::uint32_t header = U32(b, 14);
-    long long w, h;
-    unsigned bits, compression = 0;
-    if (header == 12) {
-        w = U16(b, 18);
-        h = U16(b, 20);
-        bits = U16(b, 24);
-    } else if (header >= 40 && header <= 124) {
-        if (b.size() < 14 + 40) {
-            out.problem = "cut short inside its header";
-            return out;
-        }
-        w = static_cast<std::int32_t>(U32(b, 18));
-        h = static_cast<std::int32_t>(U32(b, 22));
-        bits = U16(b, 28);
-        compression = U32(b, 30);
-    } else {
-        out.problem = "a header of " + std::to_string(header) + " bytes, which no BMP has";
+    if (!tk::DecodeBmp(reinterpret_cast<const unsigned char*>(b.data()), b.size(), bitmap)) {
+        out.verdict = PictureFacts::kRefused;
+        out.problem = "it is cut short, larger than 16 million pixels, or its header, colours or "
+                      "pixels do not make sense";
         return out;
     }
-    if (h < 0) h = -h;
-    out.width = static_cast<int>(w > 0 && w < (1 << 30) ? w : 0);
-    out.height = static_cast<int>(h < (1 << 30) ? h : 0);
-    if (w <= 0 || h <= 0) {
-        out.problem = "a width or height of 0 or less";
-        return out;
-    }
-    if (w * h > tk::kMaxPicturePixels) {
-        out.problem = std::to_string(w) + " x " + std::to_string(h) +
-                      " pixels, more than the menu takes (16 million pixels)";
-        return out;
-    }
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-        out.problem = std::to_string(bits) + " bits per pixel, which no BMP has";
-        return out;
-    }
-    if (compression == 4 || compression == 5) {
-        out.problem = std::string("a ") + (compression == 4 ? "JPEG" : "PNG") +
-                      " picture inside a BMP, which the menu cannot show";
-        return out;
-    }
-    const bool rle = compression == 1 || compression == 2;
-    if (compression > 3 || (compression == 1 && bits != 8) || (compression == 2 && bits != 4) ||
-        (compression == 3 && bits != 16 && bits != 32)) {
-        out.problem = "an unknown kind of compression (" + std::to_string(compression) + ")";
-        return out;
-    }
-    const std::uint32_t offset = U32(b, 10);
-    if (offset >= b.size()) {
-        out.problem = "its pixels are said to start at byte " + std::to_string(offset) +
-                      ", past its end (" + std::to_string(b.size()) + " bytes)";
-        return out;
-    }
-    if (!rle) {
-        const unsigned long long row = ((static_cast<unsigned long long>(w) * bits + 31) / 32) * 4;
-        const unsigned long long need = offset + row * static_cast<unsigned long long>(h);
-        if (need > b.size()) {
-            out.problem = "cut short: " + std::to_string(b.size()) + " bytes where its pixels need " +
-                          std::to_string(need);
-            return out;
-        }
-    }
-    out.verdict = PictureFacts::kFine;
+    out.width = bitmap.width;
+    out.height = bitmap.height;
     return out;
 }
 

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "toolkit/codepage.h"
 #include "toolkit/events.h"
@@ -35,15 +36,21 @@ struct Timer::Native {
 
 namespace {
 
-std::map<UINT_PTR, Timer*>& TimerMap() {
-    static std::map<UINT_PTR, Timer*> timers;
+// The running timers by id. A program has a handful, so a list searched from
+// the front costs nothing and keeps a tree's code out of the shipped programs.
+std::vector<std::pair<UINT_PTR, Timer*>>& Running() {
+    static std::vector<std::pair<UINT_PTR, Timer*>> timers;
     return timers;
 }
 
+std::vector<std::pair<UINT_PTR, Timer*>>::iterator RunningTimer(UINT_PTR id) {
+    return std::find_if(Running().begin(), Running().end(),
+                        [id](const std::pair<UINT_PTR, Timer*>& t) { return t.first == id; });
+}
+
 void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
-    auto it = TimerMap().find(id);
-    if (it == TimerMap().end()) return;
-    Fire(it->second->Tick);
+    auto it = RunningTimer(id);
+    if (it != Running().end()) Fire(it->second->Tick);
 }
 
 }  // namespace
@@ -56,12 +63,13 @@ void Timer::SetInterval(int ms) {
     interval_ = ms < 0 ? 0 : ms;
     if (native_->id) {
         KillTimer(nullptr, native_->id);
-        TimerMap().erase(native_->id);
+        auto it = RunningTimer(native_->id);
+        if (it != Running().end()) Running().erase(it);
         native_->id = 0;
     }
     if (interval_ > 0) {
         native_->id = SetTimer(nullptr, 0, static_cast<UINT>(interval_), TimerProc);
-        if (native_->id) TimerMap()[native_->id] = this;
+        if (native_->id) Running().emplace_back(native_->id, this);
     }
 }
 

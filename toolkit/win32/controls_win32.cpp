@@ -13,8 +13,9 @@
 // arrows within a control. No button is the default or the cancel button,
 // so Enter and Escape press nothing.
 
-#include <set>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
@@ -35,9 +36,13 @@ namespace {
 
 WNDPROC buttonProc = nullptr;  // the standard BUTTON class's own procedure
 int nextId = 100;              // control ids, unique in the process
-std::set<HWND>& DialogWindows() {
-    static std::set<HWND> windows;
+std::vector<HWND>& DialogWindows() {  // a few; a list will do
+    static std::vector<HWND> windows;
     return windows;
+}
+bool IsDialogWindow(HWND hwnd) {
+    return std::find(DialogWindows().begin(), DialogWindows().end(), hwnd) !=
+           DialogWindows().end();
 }
 std::string helpFile;
 
@@ -219,7 +224,8 @@ const std::string& HelpFile() { return helpFile; }
 namespace win32 {
 
 void MarkDialog(const Form& form) {
-    if (form.Hwnd()) DialogWindows().insert(static_cast<HWND>(form.Hwnd()));
+    HWND hwnd = static_cast<HWND>(form.Hwnd());
+    if (hwnd && !IsDialogWindow(hwnd)) DialogWindows().push_back(hwnd);
 }
 
 bool ControlMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -279,7 +285,7 @@ bool ControlMessage(UINT msg, WPARAM wp, LPARAM lp) {
 bool KeyboardMessage(MSG& msg) {
     if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
     HWND top = GetAncestor(msg.hwnd, GA_ROOT);
-    if (!top || !DialogWindows().count(top)) return false;
+    if (!top || !IsDialogWindow(top)) return false;
     Form* form = reinterpret_cast<Form*>(GetWindowLongPtrA(top, GWLP_USERDATA));
     if (!form) return false;
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1) {

@@ -2,8 +2,8 @@
 // form into an off-screen bitmap (no flicker), pictures as GDI bitmaps.
 // Limits: labels draw one font each, top-aligned, wrapping at words.
 
-#include <map>
-#include <utility>
+#include <string>
+#include <vector>
 
 #include "toolkit/controls.h"
 #include "toolkit/events.h"
@@ -106,17 +106,22 @@ HFONT FontFor(const char* name, double points, bool underline) {
         name = "MS Sans Serif";
         points = 8.25;
     }
-    static std::map<std::pair<std::string, int>, HFONT> fonts;
+    // The fonts made so far; a program uses a few, so a list will do.
+    struct Made {
+        std::string name;
+        int key;
+        HFONT font;
+    };
+    static std::vector<Made> fonts;
     const int key = static_cast<int>(RoundHalfEven(points * 100)) * 2 + (underline ? 1 : 0);
-    auto id = std::make_pair(std::string(name), key);
-    auto it = fonts.find(id);
-    if (it != fonts.end()) return it->second;
+    for (const Made& made : fonts)
+        if (made.key == key && made.name == name) return made.font;
     const int height = -static_cast<int>(RoundHalfEven(points * ScreenDpiY() / 72.0));
     HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, underline ? TRUE : FALSE, FALSE,
                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, name);
     if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    fonts[id] = font;
+    fonts.push_back(Made{name, key, font});
     return font;
 }
 

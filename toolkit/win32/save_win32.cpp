@@ -7,7 +7,6 @@
 // touched.
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "toolkit/files.h"
@@ -83,9 +82,11 @@ SaveResult SaveFile(const std::string& path, const std::string& data) {
     DWORD error = 0;
     const DWORD seed = GetCurrentProcessId() * 2654435761u + GetTickCount();
     for (DWORD attempt = 0; attempt < 64; ++attempt) {
-        char name[16];
-        std::snprintf(name, sizeof name, "~v%04lX.tmp",
-                      static_cast<unsigned long>((seed + attempt) & 0xFFFF));
+        // "~v" and four hex digits, written by hand: a formatted print would
+        // link the C library's whole formatting code for one short name.
+        const DWORD n = (seed + attempt) & 0xFFFF;
+        char name[] = "~v0000.tmp";
+        for (int d = 0; d < 4; ++d) name[5 - d] = "0123456789ABCDEF"[(n >> (4 * d)) & 0xF];
         temp = folder + name;
         if (temp.size() >= MAX_PATH) return Failed(ERROR_FILENAME_EXCED_RANGE);
         h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,

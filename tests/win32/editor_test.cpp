@@ -179,6 +179,102 @@ TEST(EditorWindow, TabGoesRoundInTheDesignsOrderAndEnterPressesNothing) {
     EXPECT_EQ(GetFocus(), HwndOf(form, "Command3"));
 }
 
+// The pointer as the platform delivers it: to the window that its hit test
+// finds at a point of the screen.
+void ClickAt(POINT screen) {
+    HWND h = WindowFromPoint(screen);
+    POINT at = screen;
+    ScreenToClient(h, &at);
+    SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+POINT OnScreen(HWND h, int dx, int dy) {
+    RECT r;
+    GetWindowRect(h, &r);
+    return POINT{r.left + dx, r.top + dy};
+}
+
+// "More Info" is a painted label inside Frame1: the click reaches it. The
+// panel then lies in front of Frame1 and covers its fields, also where
+// none of the panel's own controls stands (below Text3, over the foot of
+// Text1(4)): a click there reaches nothing of Frame1.
+TEST(EditorWindow, ThePanelInFrontTakesThePointerOverTheFieldsItCovers) {
+    editor::Form1 form;
+    form.Load();
+    w32test::PumpFor(50);
+    HWND field = HwndOf(form, "Text1", 4);
+    HWND other = HwndOf(form, "Text1", 0);
+    ASSERT_EQ(GetFocus(), other);
+
+    const tk::Rect more = form.Label3.FormBounds();
+    POINT label = {static_cast<LONG>((more.left + more.width - 60) / tk::TwipsPerPixelX()),
+                   static_cast<LONG>((more.top + 60) / tk::TwipsPerPixelY())};
+    ClientToScreen(static_cast<HWND>(form.Hwnd()), &label);
+    ClickAt(label);
+    w32test::PumpFor(50);
+    ASSERT_TRUE(form.Frame3.Visible());
+
+    RECT text3, box;
+    GetWindowRect(HwndOf(form, "Text3"), &text3);
+    GetWindowRect(field, &box);
+    ASSERT_GT(box.bottom - 2, text3.bottom) << "the foot of Text1(4) lies below Text3";
+    const POINT covered = OnScreen(field, 4, box.bottom - box.top - 2);
+    EXPECT_NE(WindowFromPoint(covered), field);
+    ClickAt(covered);
+    w32test::PumpFor(50);
+    EXPECT_EQ(GetFocus(), other) << "the covered field took the click";
+
+    // Hidden again, the field takes its clicks as before.
+    form.Command1_Click();
+    ClickAt(covered);
+    w32test::PumpFor(50);
+    EXPECT_EQ(GetFocus(), field);
+}
+
+// No text box sets a length limit of its own: typing goes on past the
+// platform's default of some 30000 characters.
+TEST(EditorWindow, TextBoxesTakeTypingAtAnyLength) {
+    editor::Form1 form;
+    form.Load();
+    std::string lines;  // short lines, which the panel's box wraps quickly
+    while (lines.size() < 40000) lines += "a few words\r\n";
+    for (tk::TextBox* box : {form.Text1[0], form.Text2[5], &form.Text3}) {
+        SCOPED_TRACE(box == &form.Text3 ? "Text3" : "a field");
+        const std::string text = box == &form.Text3 ? lines : std::string(40000, 'a');
+        HWND h = static_cast<HWND>(box->Hwnd());
+        box->SetText(text);
+        SendMessageA(h, EM_SETSEL, text.size(), text.size());
+        SendMessageA(h, WM_CHAR, 'b', 1);
+        EXPECT_EQ(box->Text().size(), text.size() + 1);
+        EXPECT_EQ(box->Text().back(), 'b');
+    }
+}
+
+// The two lines from "Current Color" to the top of the preview meet at their
+// corner: each is drawn with both of its ends.
+TEST(EditorWindow, TheLinesToThePreviewJoin) {
+    if (tk::TwipsPerPixelX() != 15 || tk::TwipsPerPixelY() != 15) GTEST_SKIP() << "not 96 dpi";
+    editor::Form1 form;
+    HWND frame = HwndOf(form, "Frame2");
+    RECT client;
+    GetClientRect(frame, &client);
+    HDC screen = GetDC(frame);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP surface = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(dc, surface);
+    SendMessageA(frame, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    // Line3 from (1080, 480) to (1200, 480), Line2 from (1200, 720) up to it.
+    for (int x = 72; x <= 80; ++x) EXPECT_EQ(GetPixel(dc, x, 32), RGB(0, 0, 0)) << x << ", 32";
+    for (int y = 32; y <= 48; ++y) EXPECT_EQ(GetPixel(dc, 80, y), RGB(0, 0, 0)) << "80, " << y;
+    EXPECT_NE(GetPixel(dc, 81, 32), RGB(0, 0, 0)) << "and no further";
+    EXPECT_NE(GetPixel(dc, 80, 31), RGB(0, 0, 0));
+    SelectObject(dc, old);
+    DeleteObject(surface);
+    DeleteDC(dc);
+    ReleaseDC(frame, screen);
+}
+
 // Run by the test below in a process of its own, started with the screen at
 // 144 pixels an inch: writes where each control stands, and its font's
 // height, to the file named by VELMORA_DPI_REPORT.

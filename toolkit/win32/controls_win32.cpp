@@ -25,6 +25,7 @@
 
 // After our headers: its macros would rewrite names declared there.
 #include <windows.h>
+#include <windowsx.h>
 
 namespace tk {
 
@@ -61,6 +62,29 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CTLCOLORSCROLLBAR:
             // The controls' notifications belong to the form.
             if (self) return SendMessageA(static_cast<HWND>(self->Owner().Hwnd()), msg, wp, lp);
+            break;
+        case WM_NCHITTEST:
+            // A group box lets the pointer through to whatever lies beneath,
+            // which would let a frame in front leak clicks to the controls
+            // of a frame behind it. Ours takes the pointer itself and hands
+            // it to the form, which finds the widget hit.
+            return HTCLIENT;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_MBUTTONDBLCLK:
+            if (self) {
+                HWND form = static_cast<HWND>(self->Owner().Hwnd());
+                POINT at = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+                MapWindowPoints(hwnd, form, &at, 1);
+                return SendMessageA(form, msg, wp, MAKELPARAM(at.x, at.y));
+            }
             break;
         case WM_ERASEBKGND:
             return 1;
@@ -145,6 +169,9 @@ void Control::Create() {
     SendMessageA(hwnd, WM_SETFONT,
                  reinterpret_cast<WPARAM>(win32::FontFor(font_.name, font_.points, font_.underline)),
                  FALSE);
+    // An edit control refuses typing past about 30000 characters unless told
+    // otherwise; 0 lifts the limit.
+    if (kind_ == ControlKind::TextBox) SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);
     if (kind_ == ControlKind::Frame) {
         WNDPROC old = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FrameProc)));

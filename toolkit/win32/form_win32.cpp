@@ -184,8 +184,12 @@ void DrawShape(HDC dc, const Shape& shape, RECT at) {
 
 void DrawLine(HDC dc, const Line& line) {
     HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
+    const int x2 = PixelsX(line.X2()), y2 = PixelsY(line.Y2());
     MoveToEx(dc, PixelsX(line.X1()), PixelsY(line.Y1()), nullptr);
-    LineTo(dc, PixelsX(line.X2()), PixelsY(line.Y2()));
+    LineTo(dc, x2, y2);
+    // LineTo stops short of its end point; the line has both ends, so that
+    // two lines meeting at a point join there.
+    SetPixelV(dc, x2, y2, RGB(0, 0, 0));
     SelectObject(dc, old);
 }
 

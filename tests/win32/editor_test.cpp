@@ -150,7 +150,7 @@ TEST(EditorWindow, CaptionCarriesTheBuildsVersionAndButtonsTheirAccessKeys) {
     }
 }
 
-TEST(EditorWindow, TabGoesRoundInTheDesignsOrderAndEnterPressesNothing) {
+TEST(EditorWindow, TabGoesRoundInTheDesignsOrderAndEnterOrEscapePressNothing) {
     editor::Form1 form;
     form.Load();
     std::vector<HWND> round;
@@ -177,6 +177,17 @@ TEST(EditorWindow, TabGoesRoundInTheDesignsOrderAndEnterPressesNothing) {
     w32test::PumpFor(50);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(GetFocus(), HwndOf(form, "Command3"));
+
+    // Nor in the panel's help text, a box of several lines: there the edit
+    // control would close its parent on Escape, as in a dialog.
+    form.Label3_Click();
+    form.Text3.SetFocus();
+    PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageA(GetFocus(), WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    w32test::PumpFor(50);
+    EXPECT_TRUE(IsWindow(HwndOf(form, "Frame3")));
+    EXPECT_TRUE(IsWindowVisible(HwndOf(form, "Command1")));
+    EXPECT_EQ(GetFocus(), HwndOf(form, "Text3"));
 }
 
 // The pointer as the platform delivers it: to the window that its hit test

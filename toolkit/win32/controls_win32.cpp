@@ -86,6 +86,11 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 return SendMessageA(form, msg, wp, MAKELPARAM(at.x, at.y));
             }
             break;
+        case WM_CLOSE:
+            // A box of several lines closes its parent on Escape, as if it
+            // stood in a dialog; a frame is never closed, and Escape does
+            // nothing.
+            return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:

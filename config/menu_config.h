@@ -35,8 +35,9 @@ struct MenuConfig {
 };
 
 // The layout, the one description of the twenty lines: kLayout[i] tells
-// what line i + 1 holds. The menu's reader, the editor's loader and the
-// writer all walk this table.
+// what line i + 1 holds. The menu's reader and the writer walk this table;
+// the editor's loader, which stops at its first failure and moves a colour
+// bar after each text colour line, takes the same lines in the same order.
 enum class LineKind {
     Caption,       // index: the button, 0 to 4
     Link,          // index: the button

@@ -1039,14 +1039,17 @@ def close_shared():
 class WineHarness:
     """The run-wide part: template prefix, X screen, window watch."""
 
-    def __init__(self, display=None, workdir=None, keep=False):
+    def __init__(self, display=None, workdir=None, keep=False, template=None):
         """display: an X display to reuse (e.g. ':99'); None starts Xvfb on a
         free display number. keep: leave the temporary folders for
-        inspection."""
+        inspection. template: a template prefix another harness has booted,
+        used as it is (see another_screen)."""
         self.display = display
         self.keep = keep
         self.workdir = workdir
-        self.template = None
+        self.template = template
+        self._own_template = template is None
+        self._screens = []      # the harnesses of another_screen()
         self.xvfb = None
         self.xwatch = None
         self.timings = {}
@@ -1068,8 +1071,20 @@ class WineHarness:
             self._start_xvfb()
         self.timings["xvfb"] = time.monotonic() - t0
         self.xwatch = XWatch(self.display)
-        self._make_template()
+        if self._own_template:
+            self._make_template()
         return self
+
+    def another_screen(self):
+        """A harness with an X screen of its own that shares this one's
+        template prefix: for programs that must run side by side, each in
+        its own session, without covering each other's windows or taking
+        each other's pointer. Closed with this harness, or before it."""
+        self.start()
+        other = WineHarness(workdir=tempfile.mkdtemp(prefix="screen-", dir=self.workdir),
+                            keep=self.keep, template=self.template)
+        self._screens.append(other)
+        return other.start()
 
     def _start_xvfb(self):
         # -displayfd: Xvfb picks a free display number itself and writes it
@@ -1159,11 +1174,13 @@ class WineHarness:
             return
         self._started = False
         try:
+            for other in self._screens:
+                other.close()
             with _live_lock:
                 sessions = [o for o in _live if isinstance(o, Session) and o.harness is self]
             for s in reversed(sessions):
                 s.close()
-            if self.template:
+            if self.template and self._own_template:
                 _kill_prefix_processes(self.template)
             if self.xwatch is not None:
                 self.xwatch.close()
@@ -1172,7 +1189,7 @@ class WineHarness:
             for t in self._removals:
                 t.join(60)
             if not self.keep and self.workdir:
-                server_dir = self._server_tmp_dir()
+                server_dir = self._server_tmp_dir() if self._own_template else None
                 shutil.rmtree(self.workdir, True)
                 if server_dir:
                     shutil.rmtree(server_dir, True)

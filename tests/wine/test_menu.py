@@ -47,6 +47,9 @@ BUTTON_LEFT, BUTTON_TOP, BUTTON_WIDTH, BUTTON_HEIGHT, BUTTON_PITCH = 16, 84, 163
 # y 116..196), and the window-relative point clicked on it.
 EXIT_BAR = (3, 113, 9, 81)
 EXIT_BAR_POINT = (12, 150)
+# A window-relative pixel of the gap between buttons 1 and 2: the window's
+# background (colour or picture) shows there.
+GAP_POINT = (FRAME + BUTTON_LEFT + 80, FRAME + BUTTON_TOP + BUTTON_HEIGHT + 3)
 
 
 def button_point(i):
@@ -129,8 +132,7 @@ BROWSE_TAB = (3, 84)             # client pixels of the browse tab
 PIXEL_CHECKS = [
     ("window shows more than one colour", (0, 0, WIDTH, HEIGHT), "varied"),
     ("dialog frame is drawn", (1, HEIGHT // 2), "not background"),
-    ("gap between buttons 1 and 2 shows the background",
-     (FRAME + BUTTON_LEFT + 80, FRAME + BUTTON_TOP + BUTTON_HEIGHT + 3), "background"),
+    ("gap between buttons 1 and 2 shows the background", GAP_POINT, "background"),
     ("button 1 face is drawn", (FRAME + BUTTON_LEFT + 3, FRAME + BUTTON_TOP + 3), "not background"),
     ("exit bar outline is black", (FRAME + EXIT_BAR[0], FRAME + EXIT_BAR[1] + EXIT_BAR[3] // 2), "black"),
     ("exit bar arrowhead", (FRAME + EXIT_BAR[0] + 2, FRAME + EXIT_BAR[1] + 37), (0, 0, 255)),
@@ -190,6 +192,18 @@ def _note(text):
     sys.stderr.write("  [%s]\n" % text)
 
 
+def wait_home(session, menu):
+    """Waits until the menu's window has slid in and come to rest; returns
+    the window, its HWND (from the call that made it topmost) and when it
+    reached its home position."""
+    win = session.find_window(menu, size=(WIDTH, HEIGHT), timeout=20)
+    win.wait_x(HOME_X, 20)
+    t_home = time.monotonic()
+    win.wait_quiet(0.3, 10)
+    topmost = menu.wait_call("SetWindowPos", 5, where=lambda c: c.ints[1] == -1)
+    return win, topmost.args[0].value, t_home
+
+
 class MenuCase(unittest.TestCase):
     """One Wine session per test class, shared by its tests."""
 
@@ -227,12 +241,7 @@ class MenuCase(unittest.TestCase):
         Sets cls.menu, cls.win, cls.hwnd."""
         t0 = time.monotonic()
         cls.menu = cls.start_menu()
-        cls.win = cls.session.find_window(cls.menu, size=(WIDTH, HEIGHT), timeout=20)
-        cls.win.wait_x(HOME_X, 20)
-        t_home = time.monotonic()
-        cls.win.wait_quiet(0.3, 10)
-        topmost = cls.menu.wait_call("SetWindowPos", 5, where=lambda c: c.ints[1] == -1)
-        cls.hwnd = topmost.args[0].value
+        cls.win, cls.hwnd, t_home = wait_home(cls.session, cls.menu)
         _note("%s: start to home position %.2f s" % (cls.__name__, t_home - t0))
 
 

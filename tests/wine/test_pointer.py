@@ -89,6 +89,43 @@ class View:
         return "faces %s, tab %s, title %s" % (self.faces(), self.tab(), self.title())
 
 
+def view_of(session, win):
+    """The window as it is on the screen now."""
+    x, y = win.x, win.y
+    t = time.monotonic()
+    r = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (WIDTH, HEIGHT, x, y),
+                        "-depth", "8", "ppm:-"], env=dict(os.environ, DISPLAY=session.harness.display),
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+    if r.returncode != 0:
+        raise harness.HarnessError("import failed: %s" % r.stderr.decode(errors="replace"))
+    return View(harness._parse_ppm(r.stdout), (t + time.monotonic()) / 2)
+
+
+def wait_view(session, win, menu, predicate, timeout, what):
+    """Reads the window until predicate(view) holds; returns that view."""
+    deadline = time.monotonic() + timeout
+    while True:
+        v = view_of(session, win)
+        if predicate(v):
+            return v
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for %s; last seen: %s" % (what, v))
+        if not menu.running():
+            raise AssertionError("the menu ended while waiting for %s" % what)
+
+
+def point_at(session, win, points, pause=0.0):
+    """Moves the pointer to window-relative points in turn (one xdotool
+    call); returns when the last move has been made."""
+    args = []
+    for p in points:
+        args += ["mousemove", str(win.x + p[0]), str(win.y + p[1])]
+        if pause:
+            args += ["sleep", "%.3f" % pause]
+    session.xdotool(*args)
+    return time.monotonic()
+
+
 def write_titles(folder, names=None):
     for name in names or TITLES:
         with open(os.path.join(folder, name), "wb") as f:
@@ -119,38 +156,15 @@ class PointerCase(test_menu.MenuCase):
 
     @classmethod
     def view(cls):
-        x, y = cls.win.x, cls.win.y
-        t = time.monotonic()
-        r = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (WIDTH, HEIGHT, x, y),
-                            "-depth", "8", "ppm:-"], env=dict(os.environ, DISPLAY=cls.session.harness.display),
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
-        if r.returncode != 0:
-            raise harness.HarnessError("import failed: %s" % r.stderr.decode(errors="replace"))
-        return View(harness._parse_ppm(r.stdout), (t + time.monotonic()) / 2)
+        return view_of(cls.session, cls.win)
 
     @classmethod
     def wait_view(cls, predicate, timeout, what):
-        deadline = time.monotonic() + timeout
-        while True:
-            v = cls.view()
-            if predicate(v):
-                return v
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for %s; last seen: %s" % (what, v))
-            if not cls.menu.running():
-                raise AssertionError("the menu ended while waiting for %s" % what)
+        return wait_view(cls.session, cls.win, cls.menu, predicate, timeout, what)
 
     @classmethod
     def point(cls, *points, pause=0.0):
-        """Moves the pointer to window-relative points in turn (one xdotool
-        call); returns when the last move has been made."""
-        args = []
-        for p in points:
-            args += ["mousemove", str(cls.win.x + p[0]), str(cls.win.y + p[1])]
-            if pause:
-                args += ["sleep", "%.3f" % pause]
-        cls.session.xdotool(*args)
-        return time.monotonic()
+        return point_at(cls.session, cls.win, points, pause)
 
     def assert_animates(self, seconds=0.75):
         """The browse tab still changes picture: both looks within a while."""

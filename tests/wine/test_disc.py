@@ -127,6 +127,30 @@ class DiscImageTests(unittest.TestCase):
         start = '"%s\\brisola.exe"' % FOLDER_NAME          # quoted: the name has spaces
         self.assertEqual({"open": start, "icon": start + ",0", "label": LABEL}, dict(inf["autorun"]))
 
+    def test_a_top_folders_own_autorun_gives_way_in_any_letter_case(self):
+        # A disc's top folder that already holds autorun files: Windows would
+        # see two files of one name at the image's top.
+        top = os.path.join(self.work, "top")
+        shutil.copytree(self.source, os.path.join(top, "menu"))
+        for name in ("AutoRun.INF", "autorun.inf"):
+            with open(os.path.join(top, name), "wb") as f:
+                f.write(b"[autorun]\r\nopen=old.exe\r\n")
+        with open(os.path.join(top, "menu", "docs", "Autorun.inf"), "wb") as f:
+            f.write(b"kept")
+        iso = os.path.join(self.work, "top.iso")
+        made = make_disc(top, iso)
+        self.assertEqual(0, made.returncode, made.stdout)
+        cd = os.path.join(self.work, "top-cd")
+        r = subprocess.run(["xorriso", "-osirrox", "on", "-read_fs", "norock", "-indev", iso,
+                            "-extract", "/", cd], stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT, text=True, timeout=120)
+        self.assertEqual(0, r.returncode, r.stdout)
+        self.assertEqual(["autorun.inf"], [n for n in os.listdir(cd) if n.lower() == "autorun.inf"])
+        with open(os.path.join(cd, "autorun.inf"), "rb") as f:
+            self.assertIn(b"open=menu\\brisola.exe\r\n", f.read())
+        with open(os.path.join(cd, "menu", "docs", "Autorun.inf"), "rb") as f:
+            self.assertEqual(b"kept", f.read())
+
     def test_windows_check_finds_what_the_linux_check_finds(self):
         # Each disc folder broken in a way the check names; the two builds of
         # the check must give the same findings (notes name host folders).

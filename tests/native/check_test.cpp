@@ -234,6 +234,13 @@ TEST_F(CheckTest, EachBrokenFolderGivesItsOneFinding) {
          "not PCM: its sound is compressed (format 85)"},
         {"sound not a WAV", [](auto&, auto& m) { Put(m / "option.wav", "ID3\x03 an mp3"); }, E, "option.wav",
          "not a WAV sound"},
+        // Opened but not read: the process's own memory file fails its first
+        // read, whoever runs the test (a file without read rights would not,
+        // for root).
+        {"sound unreadable", [](auto&, auto& m) {
+             fs::remove(m / "option.wav");
+             fs::create_symlink("/proc/self/mem", m / "option.wav");
+         }, E, "option.wav", "cannot be read"},
         {"sound without samples", [](auto&, auto& m) { Put(m / "button.wav", Wav(1, 0)); }, E, "button.wav",
          "holds no sound"},
         // The program and the disc.

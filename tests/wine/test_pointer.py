@@ -227,6 +227,24 @@ class PointerTests(PointerCase):
                                              "the sound's file name")
                 self.assertEqual([option], sounds)
 
+    def test_pressing_with_right_or_middle_shows_the_pressed_face_and_opens_nothing(self):
+        # Any mouse button presses a face and its release highlights it; only
+        # the left button's click opens the button's link.
+        self.point(ELEMENTS[0][1][0])
+        self.wait_view(lambda v: v.faces()[0] == "highlighted", 3, "button 0 highlighted")
+        for number, name in ((3, "right"), (2, "middle")):
+            with self.subTest(button=name):
+                mark = self.menu.trace_mark()
+                self.session.xdotool("mousedown", str(number))
+                self.wait_view(lambda v: v.faces()[0] == "pressed", 3, "the pressed face")
+                time.sleep(0.7)                        # flash ticks leave a pressed face alone
+                self.assertEqual("pressed", self.view().faces()[0])
+                self.session.xdotool("mouseup", str(number))
+                self.wait_view(lambda v: v.faces()[0] == "highlighted", 3, "the highlighted face")
+                time.sleep(0.5)
+                self.assertEqual([], [c for c in self.menu.calls("ShellExecuteA") if c.line > mark])
+                self.assertTrue(self.menu.running())
+
     def test_rest_lights_a_face_with_its_title_and_a_move_ends_it(self):
         last_move = self.point(*ON_TITLE)
         time.sleep(15)

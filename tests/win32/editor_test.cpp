@@ -95,8 +95,18 @@ TEST(EditorWindow, ControlsAreChildWindowsOfTheirClassesAtTheirPlaces) {
         EXPECT_EQ(r.right - r.left, e.w);
         EXPECT_EQ(r.bottom - r.top, e.h);
     }
-    EXPECT_EQ(GetWindowLongA(HwndOf(form, "Text3"), GWL_STYLE) & WS_VSCROLL,
-              static_cast<LONG>(WS_VSCROLL));
+    // The fields hold one line each; the help text several, wrapped at
+    // words (no horizontal scrolling) with a vertical scroll bar.
+    for (const Expected& e : kControls) {
+        if (std::string(e.cls) != "Edit" || e.style == ES_MULTILINE) continue;
+        EXPECT_FALSE(GetWindowLongA(HwndOf(form, e.name, e.index), GWL_STYLE) & ES_MULTILINE)
+            << e.name << "(" << e.index << ")";
+    }
+    const DWORD help = GetWindowLongA(HwndOf(form, "Text3"), GWL_STYLE);
+    EXPECT_EQ(help & WS_VSCROLL, static_cast<DWORD>(WS_VSCROLL));
+    EXPECT_FALSE(help & (ES_AUTOHSCROLL | WS_HSCROLL)) << std::hex << help;
+    // Its 21st line is wider than the box: wrapped, it takes more than one.
+    EXPECT_GT(SendMessageA(HwndOf(form, "Text3"), EM_GETLINECOUNT, 0, 0), 29);
     EXPECT_FALSE(GetWindowLongA(HwndOf(form, "Frame3"), GWL_STYLE) & WS_VISIBLE);
 
     // The window: client area 578 x 313 pixels at 77, 68.

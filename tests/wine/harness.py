@@ -42,6 +42,7 @@ RELAY_INCLUDE = ";".join([
     "user32.MessageBoxA",
     "kernel32.Sleep",
     "user32.LoadImageA",
+    "user32.WinHelpA",
 ])
 # No Mono/Gecko install prompts; no .desktop or MIME files written to the host.
 DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d"

@@ -231,7 +231,30 @@ class EditorWithFileTests(EditorCase):
 
 
 class EditorExitTests(EditorCase):
-    """E&XIT, by its access key, ends the editor and writes nothing."""
+    """E&XIT by its access key, and closing the window (Alt+F4: the close
+    command that the close box sends too), end the editor and write nothing."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.open_session(ini_text())
+
+    def test_exit_and_close_end_the_process_writing_nothing(self):
+        path = os.path.join(self.folder, "brisola.ini")
+        for how, key in [("E&XIT", "alt+x"), ("the close command", "alt+F4")]:
+            with self.subTest(how):
+                before = os.stat(path).st_mtime_ns
+                editor, win = self.start_editor(key.replace("+", "-"))
+                win.wait_quiet(0.3, 10)
+                win.press(key)
+                editor.wait(15)
+                self.assertEqual(before, os.stat(path).st_mtime_ns)
+                self.assertEqual(["brisola.ini", EXE_NAME], sorted(os.listdir(self.folder)))
+
+
+class HelpKeyTests(EditorCase):
+    """F1 hands the help file beside the program to the platform's help
+    viewer. (Wine's viewer then asks about the missing file, and the editor
+    waits for its answer: this class's session ends with the test.)"""
 
     @classmethod
     def setUpClass(cls):
@@ -239,28 +262,31 @@ class EditorExitTests(EditorCase):
         cls.editor, cls.win = cls.start_editor()
         cls.win.wait_quiet(0.3, 10)
 
-    def test_exit_by_its_access_key_ends_the_process(self):
-        path = os.path.join(self.folder, "brisola.ini")
-        before = os.stat(path).st_mtime_ns
-        self.win.press("alt+x")
-        self.editor.wait(15)
-        self.assertEqual(before, os.stat(path).st_mtime_ns)
-        self.assertEqual(["brisola.ini", EXE_NAME], sorted(os.listdir(self.folder)))
+    def test_f1_opens_the_help_file_beside_the_program(self):
+        self.win.press("F1")
+        call = self.editor.wait_call("WinHelpA", 10)
+        self.assertEqual("D:\\editor\\Brisola.hlp", call.text(1))
 
 
 class BadFileTests(EditorCase):
     """A brisola.ini no editor wrote: the window still opens, with what the
     loading rule gives."""
 
+    HELD = object()
     CASES = [
-        # what, the file's bytes (None: a folder of that name), Text1(0), Text2(0)
+        # what, the file's bytes (None: a folder of that name; HELD: a full file
+        # that another program holds open, shared with nobody), Text1(0), Text2(0)
         ("a line of 6 MiB", b"A" * (6 << 20) + b"\r\nnext\r\n", "A" * (6 << 20), "next"),
         ("NUL bytes", b"ab\x00cd\r\n\x00\r\n", "ab", ""),
+        ("binary", b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe\x7f\r\n", "\u2030PNG", "\x1a"),
         ("10000 lines", b"line\r\n" * 10000, "line", "line"),
         ("a folder of that name", None, "", ""),
+        ("unreadable", HELD, "", ""),
     ]
 
     def test_each_opens_the_window(self):
+        holder = harness.build_win32(os.path.join(HERE, "holder.c"),
+                                     os.path.join(harness.shared().workdir, "holder.exe"))
         for what, data, text1, text2 in self.CASES:
             with self.subTest(what):
                 self.session = harness.shared().session("bad")
@@ -275,7 +301,16 @@ class BadFileTests(EditorCase):
                         os.makedirs(ini)
                     else:
                         with open(ini, "wb") as f:
-                            f.write(data)
+                            f.write(ini_text().encode("cp1252") if data is self.HELD else data)
+                    if data is self.HELD:
+                        ready = os.path.join(self.session.dir, "held")
+                        held = self.session.start(
+                            "Z:" + holder.replace("/", "\\"), cwd=self.session.dir,
+                            args=["D:\\editor\\brisola.ini", "Z:" + ready.replace("/", "\\")],
+                            name="holder", debug="-all")
+                        harness._wait_until(lambda: os.path.exists(ready) or not held.running(),
+                                            20, 0.05, "the file held")
+                        self.assertTrue(os.path.exists(ready), "the holder could not open the file")
                     self.inspector = harness.build_win32(
                         os.path.join(HERE, "inspector.c"),
                         os.path.join(self.session.dir, "inspector.exe"))

@@ -1,8 +1,10 @@
 // The editor's window on the real back end: its controls are child windows
 // of the standard classes at their pixel places, reached by Tab in their
 // order and by their access keys; its caption carries the build's version;
+// its labels and boxes show the design's fonts, colours and alignment;
 // and on a screen of 144 pixels an inch everything stands at 1.5 times its
 // place at 96.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -272,28 +274,123 @@ TEST(EditorWindow, TextBoxesTakeTypingAtAnyLength) {
     }
 }
 
+// A frame's client area as it paints itself, with the windowless widgets in it.
+struct FramePixels {
+    explicit FramePixels(HWND frame) {
+        GetClientRect(frame, &client);
+        HDC screen = GetDC(frame);
+        dc = CreateCompatibleDC(screen);
+        surface = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        old = SelectObject(dc, surface);
+        ReleaseDC(frame, screen);
+        SendMessageA(frame, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    }
+    FramePixels(const FramePixels&) = delete;
+    FramePixels& operator=(const FramePixels&) = delete;
+    ~FramePixels() {
+        SelectObject(dc, old);
+        DeleteObject(surface);
+        DeleteDC(dc);
+    }
+    // The columns and rows within r that hold a pixel of the colour.
+    struct Ink {
+        int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+        int widestRow = 0;  // the most such pixels in one row
+    };
+    Ink Find(const RECT& r, bool (*is)(COLORREF)) const {
+        Ink ink;
+        for (int y = r.top; y < r.bottom; ++y) {
+            int row = 0;
+            for (int x = r.left; x < r.right; ++x) {
+                if (!is(GetPixel(dc, x, y))) continue;
+                ++row;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+            ink.widestRow = std::max(ink.widestRow, row);
+        }
+        return ink;
+    }
+    RECT client;
+    HDC dc;
+    HBITMAP surface;
+    HGDIOBJ old;
+};
+
+bool Blue(COLORREF c) { return GetBValue(c) > 160 && GetRValue(c) < 96 && GetGValue(c) < 96; }
+bool Red(COLORREF c) { return GetRValue(c) > 160 && GetGValue(c) < 96 && GetBValue(c) < 96; }
+bool Dark(COLORREF c) { return GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96; }
+
+RECT PixelsOf(const tk::Widget& w) {
+    const tk::Rect b = w.Bounds();
+    return RECT{tk::PixelsX(b.left), tk::PixelsY(b.top), tk::PixelsX(b.left) + tk::PixelsX(b.width),
+                tk::PixelsY(b.top) + tk::PixelsY(b.height)};
+}
+
 // The two lines from "Current Color" to the top of the preview meet at their
 // corner: each is drawn with both of its ends.
 TEST(EditorWindow, TheLinesToThePreviewJoin) {
     if (tk::TwipsPerPixelX() != 15 || tk::TwipsPerPixelY() != 15) GTEST_SKIP() << "not 96 dpi";
     editor::Form1 form;
-    HWND frame = HwndOf(form, "Frame2");
-    RECT client;
-    GetClientRect(frame, &client);
-    HDC screen = GetDC(frame);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP surface = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(dc, surface);
-    SendMessageA(frame, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    const FramePixels frame(HwndOf(form, "Frame2"));
+    const HDC dc = frame.dc;
     // Line3 from (1080, 480) to (1200, 480), Line2 from (1200, 720) up to it.
     for (int x = 72; x <= 80; ++x) EXPECT_EQ(GetPixel(dc, x, 32), RGB(0, 0, 0)) << x << ", 32";
     for (int y = 32; y <= 48; ++y) EXPECT_EQ(GetPixel(dc, 80, y), RGB(0, 0, 0)) << "80, " << y;
     EXPECT_NE(GetPixel(dc, 81, 32), RGB(0, 0, 0)) << "and no further";
     EXPECT_NE(GetPixel(dc, 80, 31), RGB(0, 0, 0));
-    SelectObject(dc, old);
-    DeleteObject(surface);
-    DeleteDC(dc);
-    ReleaseDC(frame, screen);
+}
+
+// The painted labels take their colour, alignment and underline from the
+// design: "More Info" blue, right-aligned and underlined; the numbers
+// centred in their boxes; the sample's text red and centred on its face.
+// The text boxes use the fonts named: the help text 8.25 pt Arial, the
+// fields the default 8.25 pt MS Sans Serif.
+TEST(EditorWindow, LabelsAndBoxesShowTheirFontsColoursAndAlignment) {
+    if (tk::TwipsPerPixelX() != 15 || tk::TwipsPerPixelY() != 15) GTEST_SKIP() << "not 96 dpi";
+    editor::Form1 form;
+    {
+        FramePixels frame1(HwndOf(form, "Frame1"));
+        const RECT more = PixelsOf(form.Label3);
+        const FramePixels::Ink link = frame1.Find(more, Blue);
+        ASSERT_GE(link.right, 0) << "no blue in \"More Info\"";
+        EXPECT_GE(link.right, more.right - 3) << "right-aligned";
+        EXPECT_GT(link.left, more.left + 2);
+        EXPECT_GE(link.widestRow, (link.right - link.left + 1) * 9 / 10) << "underlined";
+
+        const RECT one = PixelsOf(*form.Design().Find("Label2", 0));
+        const FramePixels::Ink digit = frame1.Find(one, Dark);
+        ASSERT_GE(digit.right, 0) << "no \"1\"";
+        EXPECT_NEAR((digit.left + digit.right + 1) / 2.0, (one.left + one.right) / 2.0, 2)
+            << "centred";
+        EXPECT_EQ(frame1.Find(one, Blue).right, -1);
+    }
+    {
+        FramePixels frame2(HwndOf(form, "Frame2"));
+        const RECT sample = PixelsOf(form.Label7);
+        const FramePixels::Ink text = frame2.Find(sample, Red);
+        ASSERT_GE(text.right, 0) << "no red in the sample";
+        EXPECT_NEAR((text.left + text.right + 1) / 2.0, (sample.left + sample.right) / 2.0, 2)
+            << "centred";
+    }
+
+    struct Want {
+        const char* name;
+        int index;
+        const char* face;
+    };
+    for (const Want& w : {Want{"Text3", -1, "Arial"}, Want{"Text1", 0, "MS Sans Serif"},
+                          Want{"Command4", -1, "MS Sans Serif"}}) {
+        LOGFONTA lf = {};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(HwndOf(form, w.name, w.index), WM_GETFONT,
+                                                        0, 0)),
+                   sizeof lf, &lf);
+        EXPECT_STREQ(lf.lfFaceName, w.face) << w.name;
+        EXPECT_EQ(lf.lfHeight, -11) << w.name << ": 8.25 pt at 96 pixels an inch";
+        EXPECT_FALSE(lf.lfUnderline) << w.name;
+    }
 }
 
 // Run by the test below in a process of its own, started with the screen at

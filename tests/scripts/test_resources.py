@@ -41,7 +41,8 @@ def resources(path):
     table_rva = struct.unpack_from("<I", data, optional + 96 + 2 * 8)[0]  # the resource table
     spans = []
     for i in range(sections):
-        size, rva, raw_size, raw = struct.unpack_from("<IIII", data, optional + optional_size + 40 * i + 8)
+        header = optional + optional_size + 40 * i
+        size, rva, raw_size, raw = struct.unpack_from("<IIII", data, header + 8)
         spans.append((rva, max(size, raw_size), raw))
 
     def at(rva):
@@ -87,7 +88,8 @@ class ResourceTests(unittest.TestCase):
                 self.assertEqual(["6.0.0.0"], [a.get("version") for a in controls])
                 levels = [e.get("level") for e in manifest.iter(ASM3 + "requestedExecutionLevel")]
                 self.assertEqual(["asInvoker"], levels)
-                self.assertEqual([dpi_aware], [e.text.strip() for e in manifest.iter(DPI + "dpiAware")])
+                aware = [e.text.strip() for e in manifest.iter(DPI + "dpiAware")]
+                self.assertEqual([dpi_aware], aware)
 
                 version = res[(RT_VERSION, 1)]
                 fixed = version.find(struct.pack("<I", 0xFEEF04BD))
@@ -98,7 +100,8 @@ class ResourceTests(unittest.TestCase):
                 group = res[(RT_GROUP_ICON, 1)]
                 _, kind, count = struct.unpack_from("<HHH", group, 0)
                 self.assertEqual((1, 1), (kind, count))
-                width, height, colours, _, _, bits, _, icon = struct.unpack_from("<BBBBHHIH", group, 6)
+                width, height, colours, _, _, bits, _, icon = struct.unpack_from(
+                    "<BBBBHHIH", group, 6)
                 self.assertEqual((32, 32), (width, height))
                 self.assertTrue(colours == 16 or bits == 4, "not 16 colours")
                 header = res[(RT_ICON, icon)]

@@ -28,7 +28,10 @@ TEST(Form, FrameStylesAndLifetimeOfTheWindow) {
     const Case cases[] = {
         {tk::Frame::FixedDialogNoCaption, WS_POPUP | WS_DLGFRAME, WS_BORDER | WS_THICKFRAME,
          WS_EX_TOOLWINDOW},
-        {tk::Frame::Sizable, WS_CAPTION | WS_THICKFRAME, WS_POPUP, 0},
+        // A title bar with the control menu and all three boxes; a task-bar entry.
+        {tk::Frame::Sizable,
+         WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_POPUP,
+         WS_EX_APPWINDOW},
     };
     for (const Case& c : cases) {
         HWND hwnd;

@@ -16,6 +16,7 @@
 
 #include "config/lines.h"
 #include "config/menu_config.h"
+#include "tests/fuzz/split_lines.h"
 
 namespace {
 
@@ -31,28 +32,6 @@ private:
     config::StringInput inner_;
     std::size_t piece_;
 };
-
-// The line rules applied one byte at a time: CR or LF ends a line, a LF right
-// after a CR belongs to it, and a last line without an end is a line.
-std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            line += c;
-            open = true;
-        }
-    }
-    if (open) lines.push_back(line);
-    return lines;
-}
 
 std::vector<std::string> ReadAll(tk::InputFile* file) {
     config::LineReader reader(file);
@@ -77,7 +56,7 @@ bool Same(const config::MenuConfig& a, const config::MenuConfig& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> expected = SplitLines(bytes);
+    const std::vector<std::string> expected = fuzzing::SplitLines(bytes);
 
     config::StringInput whole(bytes);
     if (ReadAll(&whole) != expected) std::abort();

@@ -21,46 +21,16 @@
 
 #include "config/values.h"
 #include "editor/form1.h"
+#include "tests/common/editor_fields.h"
+#include "tests/fuzz/split_lines.h"
 #include "toolkit/sim/sim.h"
 
 namespace {
 
+using testing_editor::Fields;
+
 const char* const kFolder = "D:\\editor";
 const char* const kFile = "D:\\editor\\brisola.ini";
-
-// What the loading can change.
-struct Fields {
-    std::string text1[5], text2[6];
-    int check1 = 0, check3 = 0;
-    int text[3] = {0, 0, 0};  // Red1, Green1, Blue1
-    int back[3] = {0, 0, 0};  // Red2, Green2, Blue2
-    int bar[3] = {0, 0, 0};
-    tk::Color label7 = 0, shape3 = 0;
-
-    static Fields Of(const editor::Form1& f) {
-        Fields s;
-        for (int i = 0; i < 5; ++i) s.text1[i] = f.Text1[i]->Text();
-        for (int i = 0; i < 6; ++i) s.text2[i] = f.Text2[i]->Text();
-        s.check1 = f.Check1.Value();
-        s.check3 = f.Check3.Value();
-        const int text[] = {f.Red1, f.Green1, f.Blue1}, back[] = {f.Red2, f.Green2, f.Blue2};
-        for (int i = 0; i < 3; ++i) {
-            s.text[i] = text[i];
-            s.back[i] = back[i];
-            s.bar[i] = f.VScroll1[i]->Value();
-        }
-        s.label7 = f.Label7.ForeColor();
-        s.shape3 = f.Shape3[1]->FillColor();
-        return s;
-    }
-
-    bool operator==(const Fields& o) const {
-        return std::equal(text1, text1 + 5, o.text1) && std::equal(text2, text2 + 6, o.text2) &&
-               check1 == o.check1 && check3 == o.check3 && std::equal(text, text + 3, o.text) &&
-               std::equal(back, back + 3, o.back) && std::equal(bar, bar + 3, o.bar) &&
-               label7 == o.label7 && shape3 == o.shape3;
-    }
-};
 
 void Check(bool ok) {
     if (!ok) std::abort();
@@ -80,28 +50,6 @@ void SetUpWorld(const std::string* bytes) {
 // input).
 Fields unloaded;
 
-// CR or LF ends a line, a LF right after a CR belongs to it, and a last line
-// without an end is a line.
-std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            line += c;
-            open = true;
-        }
-    }
-    if (open) lines.push_back(line);
-    return lines;
-}
-
 int Component(int v) { return std::min(255, std::max(0, v)); }
 
 // The loading rule, applied to the lines of the file.
@@ -113,6 +61,8 @@ Fields Expected(const std::vector<std::string>& lines) {
         line = lines[at++];
         return true;
     };
+    int* const text[] = {&f.red1, &f.green1, &f.blue1};
+    int* const back[] = {&f.red2, &f.green2, &f.blue2};
     std::string line;
     bool flag = false;
     std::int16_t number = 0;
@@ -127,16 +77,16 @@ Fields Expected(const std::vector<std::string>& lines) {
     if (!next(line)) return f;
     for (int i = 0; i < 3; ++i) {
         if (!next(line) || !config::ParseNumber(line, number)) return f;
-        f.text[i] = number;
+        *text[i] = number;
         if (number < 0 || number > 255) return f;
         f.bar[i] = -number;
     }
-    f.label7 = tk::MakeColor(f.text[0], f.text[1], f.text[2]);
+    f.label7 = tk::MakeColor(f.red1, f.green1, f.blue1);
     for (int i = 0; i < 3; ++i) {
         if (!next(line) || !config::ParseNumber(line, number)) return f;
-        f.back[i] = number;
+        *back[i] = number;
     }
-    f.shape3 = tk::MakeColor(Component(f.back[0]), Component(f.back[1]), Component(f.back[2]));
+    f.shape3 = tk::MakeColor(Component(f.red2), Component(f.green2), Component(f.blue2));
     return f;
 }
 
@@ -165,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Fields got = Fields::Of(form);
         for (int i = 0; i < 3; ++i) Check(got.bar[i] >= -255 && got.bar[i] <= 0);
         Check(form.Shape2.FillColor() == tk::MakeColor(-got.bar[0], -got.bar[1], -got.bar[2]));
-        Check(got == Expected(SplitLines(bytes)));
+        Check(got == Expected(fuzzing::SplitLines(bytes)));
     }
     sim::Reset();
     return 0;

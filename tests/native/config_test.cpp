@@ -145,9 +145,10 @@ TEST(MenuConfigLayout, StoreLineTellsWhatDidNotConvert) {
         EXPECT_EQ(config::FormatLine(spec, config), expected);
         // No other line changed.
         for (int other = 1; other <= config::kLines; ++other) {
-            if (other != c.line)
+            if (other != c.line) {
                 EXPECT_EQ(config::FormatLine(config::kLayout[other - 1], config),
                           kSampleLines[other - 1]) << "line " << other;
+            }
         }
     }
 }

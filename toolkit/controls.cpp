@@ -21,19 +21,6 @@ void Control::SetCaption(std::string caption) {
     ApplyCaption();
 }
 
-char Control::AccessKey() const {
-    for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {
-        if (caption_[i] != '&') continue;
-        char c = caption_[i + 1];
-        if (c == '&') {
-            ++i;  // "&&" is a shown ampersand
-            continue;
-        }
-        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    return 0;
-}
-
 void Control::Press() {
     switch (kind_) {
         case ControlKind::CommandButton:

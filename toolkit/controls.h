@@ -48,7 +48,7 @@ public:
     bool TabStop() const { return kind_ != ControlKind::Frame; }
     // The letter after a lone ampersand of the caption, in upper case; 0 when
     // there is none ("&&" shows one ampersand and marks nothing).
-    char AccessKey() const;
+    char AccessKey() const { return AccessKeyOf(caption_); }
 
     // Gives the control the keyboard focus.
     void SetFocus();

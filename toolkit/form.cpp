@@ -123,6 +123,25 @@ Control* Form::ControlForKey(char letter) const {
     return nullptr;
 }
 
+Control* Form::FocusForKey(char letter) const {
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    for (Widget* w : widgets_) {
+        const Label* l = w->AsLabel();
+        if (l && l->Windowed() && l->Shown() && l->AccessKey() == letter) return StopAfter(*l);
+    }
+    return nullptr;
+}
+
+Control* Form::StopAfter(const Widget& widget) const {
+    auto it = std::find(widgets_.begin(), widgets_.end(), &widget);
+    if (it == widgets_.end()) return nullptr;
+    for (++it; it != widgets_.end(); ++it) {
+        Control* c = (*it)->AsControl();
+        if (c && c->TabStop() && c->Shown()) return c;
+    }
+    return nullptr;
+}
+
 void Form::PointerMove(double x, double y) {
     switch (capture_) {
         case Capture::Widget:

@@ -96,6 +96,12 @@ public:
     void FocusNext(bool forward);
     // The shown control whose access key is the letter, or nullptr.
     Control* ControlForKey(char letter) const;
+    // The control that gets the focus for a shown native label's access key
+    // (Label::Windowed), the first shown stop made after that label; nullptr
+    // when no such label has the letter.
+    Control* FocusForKey(char letter) const;
+    // The first shown stop of the Tab key made after the widget, or nullptr.
+    Control* StopAfter(const Widget& widget) const;
     // Every stop of the Tab key, shown or not, in order.
     std::vector<Control*> TabOrder() const;
 

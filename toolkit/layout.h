@@ -3,8 +3,9 @@
 //
 // Rows come in the order the widgets are made, which is the order of the Tab
 // key among the controls and the stacking order (later rows lie above
-// earlier ones). A row's parent is the name and index of a frame made by an
-// earlier row, or none for the form itself.
+// earlier ones). A label's row right before a control's in the same frame
+// names that control (widget.h). A row's parent is the name and index of a
+// frame made by an earlier row, or none for the form itself.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +35,7 @@ enum DesignFlags : unsigned {
     kHidden = 1,
     kBorder = 2,        // a shape's or label's thin border
     kTicked = 4,        // a check box starts ticked
-    kOpaque = 8,        // a label fills its background
+    kOpaque = 8,        // a label fills its background (with the form's colour)
     kSystemColors = 16, // a label in the window background and window text colours
     kWrap = 32,         // a label's caption wraps at words (else one line)
     kStretch = 64,      // an image scales its picture to its own size

@@ -80,13 +80,31 @@ void Image::SetPicture(PictureRef picture) {
     if (Visible()) Changed();
 }
 
+char AccessKeyOf(const std::string& caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        char c = caption[i + 1];
+        if (c == '&') {
+            ++i;  // "&&" is a shown ampersand
+            continue;
+        }
+        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return 0;
+}
+
 Label::Label(Form& form, Rect rect, std::string caption, LabelStyle style, bool visible,
              FrameBox* parent)
-    : Widget(form, rect, visible, parent), caption_(std::move(caption)), style_(style) {}
+    : Widget(form, rect, visible, parent), caption_(std::move(caption)), style_(style) {
+    Create();
+}
+
+bool Label::Windowed() const { return !style_.transparent && Owner().Style().buttonFace; }
 
 void Label::SetCaption(std::string caption) {
     if (caption_ == caption) return;
     caption_ = std::move(caption);
+    ApplyCaption();
     if (Visible()) Changed();
 }
 

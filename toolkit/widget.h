@@ -1,5 +1,6 @@
-// Widgets: the windowless ones drawn by their form (images, labels, shapes,
-// lines) and the base of the native controls (controls.h).
+// Widgets: the windowless ones drawn by their form (images, shapes, lines,
+// most labels), native labels, and the base of the native controls
+// (controls.h).
 //
 // A widget belongs to one form and registers itself there when constructed;
 // widgets constructed later lie above earlier ones. Its parent is the form
@@ -35,6 +36,10 @@ void Fire(const std::function<void()>& handler);
 
 class FrameBox;
 class Control;
+
+// The letter after a lone ampersand of a caption, in upper case; 0 when
+// there is none ("&&" shows one ampersand and marks nothing).
+char AccessKeyOf(const std::string& caption);
 
 class Widget : public PointerHandlers {
 public:
@@ -118,7 +123,7 @@ enum class Align { Left, Center, Right };
 
 struct LabelStyle {
     Color foreColor = 0;             // text colour
-    bool transparent = true;         // else the background is filled
+    bool transparent = true;         // else the background is filled, in the form's colour
     Align align = Align::Center;
     bool border = false;             // thin single-line border
     bool systemColors = false;       // window-background fill, window-text colour
@@ -132,22 +137,49 @@ struct LabelStyle {
 
 // A caption drawn in a box. An ampersand marks the next letter as the access
 // key: it is not shown and the letter is underlined; "&&" shows one "&".
+//
+// A label that fills its background on a form in the platform's dialog
+// colour (FormStyle::buttonFace) is the platform's own (Windows: a STATIC
+// child window), which screen readers read: one made right before a control
+// in the same frame names that control, and its access key gives that
+// control the focus. Every other label is painted by its form with the
+// widgets around it: a transparent one shows what lies beneath it, and a
+// form of its own colour is drawn as one picture (colour, background
+// picture, images, labels). A native label in the platform's font may run
+// a little wider than its box: one of a single line is never cut short and
+// is widened to its text instead; it lies beneath the controls it overlaps
+// and beneath the painted widgets made after it, as a painted one does.
 class Label : public Widget {
 public:
     Label(Form& form, Rect rect, std::string caption, LabelStyle style, bool visible = true,
           FrameBox* parent = nullptr);
+    ~Label() override;
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
     Color ForeColor() const { return style_.foreColor; }
     void SetForeColor(Color color);
     const LabelStyle& Style() const { return style_; }
+    // The letter after a lone ampersand of the caption, in upper case, or 0.
+    char AccessKey() const { return AccessKeyOf(caption_); }
+
+    // The platform's own label rather than a painted one (see above).
+    bool Windowed() const;
+    // Its window (an HWND on Windows); nullptr when the form paints it.
+    WindowHandle Hwnd() const { return window_; }
 
     const Label* AsLabel() const override { return this; }
 
+protected:
+    void Placed() override;  // back end: moves, sizes, shows or hides the window
+
 private:
+    void Create();        // back end, from the constructor
+    void ApplyCaption();  // back end
+
     std::string caption_;
     LabelStyle style_;
+    WindowHandle window_ = nullptr;
 };
 
 // A rectangle filled with one solid colour, with or without a thin black

@@ -141,6 +141,45 @@ TEST_F(ControlsTest, AFrameHoldsItsWidgetsRelativeToItselfHidesAndMovesThem) {
     EXPECT_EQ(form.ControlForKey('i'), &inside);
 }
 
+// On a form of the dialog colour a label that fills its background is the
+// platform's own, and its access key gives the focus to the first shown
+// control made after it, pressing nothing; a transparent label, or any
+// label on a form of its own colour, is painted and has no such key.
+TEST_F(ControlsTest, ANativeLabelsAccessKeyFocusesTheNextShownControl) {
+    tk::FormStyle style;
+    style.buttonFace = true;
+    tk::Form dialog(style);
+    tk::LabelStyle opaque;
+    opaque.transparent = false;
+    tk::LabelStyle transparent;
+    tk::Label name(dialog, tk::Rect{0, 0, 900, 255}, "&Name", opaque);
+    tk::FrameBox hidden(dialog, tk::Rect{0, 300, 3000, 900}, "", false);
+    tk::TextBox passedOver(dialog, tk::Rect{0, 0, 900, 285}, "", false, &hidden);
+    tk::CommandButton go(dialog, tk::Rect{0, 1200, 900, 375}, "Go");
+    tk::Label photo(dialog, tk::Rect{0, 1600, 900, 255}, "&Photo", transparent);
+    tk::TextBox photoBox(dialog, tk::Rect{1000, 1600, 900, 285}, "");
+    tk::Label last(dialog, tk::Rect{0, 2000, 900, 255}, "&Last", opaque);
+    tk::Label plain(form, tk::Rect{0, 0, 900, 255}, "&Own colour", opaque);
+
+    EXPECT_TRUE(name.Windowed());
+    EXPECT_FALSE(photo.Windowed());
+    EXPECT_FALSE(plain.Windowed());
+    int clicks = 0;
+    go.Click = [&] { ++clicks; };
+    photoBox.SetFocus();
+    ASSERT_TRUE(sim::AccessKey(dialog, 'n'));
+    EXPECT_EQ(dialog.ActiveControl(), &go) << "the box in the hidden frame is passed over";
+    EXPECT_EQ(clicks, 0);
+    photoBox.SetFocus();
+    EXPECT_EQ(dialog.FocusForKey('P'), nullptr);
+    EXPECT_EQ(dialog.FocusForKey('L'), nullptr) << "no control after it";
+    EXPECT_EQ(form.FocusForKey('O'), nullptr);
+    hidden.SetVisible(true);
+    EXPECT_EQ(dialog.FocusForKey('N'), &passedOver);
+    name.SetVisible(false);
+    EXPECT_EQ(dialog.FocusForKey('N'), nullptr);
+}
+
 TEST_F(ControlsTest, ACheckBoxTicksOnAClickAndOnTheSpaceBar) {
     tk::CheckBox box(form, tk::Rect{0, 0, 2000, 255}, "Tick", 1);
     int clicks = 0;

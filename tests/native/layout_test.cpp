@@ -30,7 +30,9 @@ TEST_F(LayoutTest, EveryWidgetAtItsPlaceAndSizeAfterStartUp) {
         ExpectAt(*f.Label1[i], 240, 1260 + 360.0 * i, 2415, 255, true, "Label1(" + std::to_string(i) + ")");
         EXPECT_EQ(f.Label1[i]->Style().fontName, std::string("Arial"));
         EXPECT_EQ(f.Label1[i]->Style().fontPoints, 9);
+        EXPECT_FALSE(f.Label1[i]->Windowed()) << "painted over the face";
     }
+    EXPECT_FALSE(f.Label2.Windowed()) << "painted, as the whole window is";
     for (int k = 0; k < 4; ++k) ExpectAt(*f.SPic[k], 3120, 120 + 240.0 * k, 2445, 255, false, "SPic");
     for (int k = 0; k < 3; ++k) ExpectAt(*f.Image4[k], 4440 + 240.0 * k, 1200, 135, 1215, false, "Image4");
     for (int k = 1; k <= 3; ++k) ExpectAt(*f.Image2[k], 5160 + 120.0 * (k - 1), 1200, 135, 255, false, "Image2");

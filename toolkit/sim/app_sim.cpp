@@ -189,7 +189,11 @@ bool Press(tk::Form& form, Key key) {
 
 bool AccessKey(tk::Form& form, char letter) {
     return Drive([&] {
-        if (tk::Control* c = form.ControlForKey(letter)) c->Press();
+        if (tk::Control* c = form.ControlForKey(letter)) {
+            c->Press();
+        } else if (tk::Control* next = form.FocusForKey(letter)) {
+            next->SetFocus();
+        }
     });
 }
 

@@ -1,5 +1,5 @@
-// Simulation back end: native controls are their portable state alone, and
-// the focus is the form's record of it.
+// Simulation back end: native controls and labels are their portable state
+// alone, and the focus is the form's record of it.
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 
@@ -31,5 +31,10 @@ void Control::SetFocus() {
 WindowHandle Control::Hwnd() const { return native_; }
 
 bool Control::Focused() const { return Owner().focus_ == this; }
+
+void Label::Create() {}
+Label::~Label() = default;
+void Label::Placed() {}
+void Label::ApplyCaption() {}
 
 }  // namespace tk

@@ -126,7 +126,8 @@ enum class Key {
     Tab, ShiftTab, Enter, Escape, Space, Up, Down, PageUp, PageDown, Home, End, F1,
 };
 bool Press(tk::Form& form, Key key);
-// Alt and a letter: the shown control with that access key is pressed.
+// Alt and a letter: the shown control with that access key is pressed; a
+// native label's key gives the control after it the focus.
 bool AccessKey(tk::Form& form, char letter);
 // Typed text goes to the end of the focused text box.
 bool Type(tk::Form& form, const std::string& text);

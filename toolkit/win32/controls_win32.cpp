@@ -48,7 +48,8 @@ bool IsDialogWindow(HWND hwnd) {
 std::string helpFile;
 
 Control* ControlOf(HWND hwnd) {
-    return hwnd ? reinterpret_cast<Control*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)) : nullptr;
+    Widget* w = win32::WidgetOf(hwnd);
+    return w ? w->AsControl() : nullptr;
 }
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -122,12 +123,28 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcA(buttonProc, hwnd, msg, wp, lp);
 }
 
-HWND ParentWindow(const Control& c) {
-    if (FrameBox* frame = c.Parent()) return frame->native() ? frame->native()->hwnd : nullptr;
-    return static_cast<HWND>(c.Owner().Hwnd());
+// The focus to a control, as the Tab key gives it: a text box reached so
+// has its text selected, as in a dialog.
+void FocusAndSelect(Control* c) {
+    c->SetFocus();
+    if (c->Kind() == ControlKind::TextBox && c->Focused())
+        SendMessageA(static_cast<HWND>(c->Hwnd()), EM_SETSEL, 0, -1);
 }
 
 }  // namespace
+
+namespace win32 {
+
+Widget* WidgetOf(HWND hwnd) {
+    return hwnd ? reinterpret_cast<Widget*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)) : nullptr;
+}
+
+HWND ParentWindow(const Widget& widget) {
+    if (FrameBox* frame = widget.Parent()) return static_cast<HWND>(frame->Hwnd());
+    return static_cast<HWND>(widget.Owner().Hwnd());
+}
+
+}  // namespace win32
 
 void Control::Create() {
     native_ = new Native;
@@ -158,7 +175,7 @@ void Control::Create() {
             break;
     }
     if (Visible()) ws |= WS_VISIBLE;  // a hidden frame hides it by itself
-    HWND parent = ParentWindow(*this);
+    HWND parent = win32::ParentWindow(*this);
     if (!parent) return;
     const RECT at = win32::PixelRect(Bounds());
     const int id = nextId++;
@@ -168,9 +185,21 @@ void Control::Create() {
                                 GetModuleHandleA(nullptr), nullptr);
     if (!hwnd) return;
     native_->hwnd = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    // Later widgets lie above earlier ones, as the windowless ones do.
-    ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<Widget*>(this)));
+    // Later widgets lie above earlier ones, as the painted ones do; but a
+    // control made right after a native label in the same frame stands
+    // directly beneath it, so that the label comes just before it among the
+    // windows, where screen readers look for a control's name and the
+    // dialog manager for the control of a label's access key. (The label's
+    // window leaves out whatever control it overlaps.)
+    HWND above = HWND_TOP;
+    const std::vector<Widget*>& made = Owner().Widgets();
+    if (made.size() >= 2) {
+        const Label* label = made[made.size() - 2]->AsLabel();
+        if (label && label->Hwnd() && label->Parent() == Parent())
+            above = static_cast<HWND>(label->Hwnd());
+    }
+    ::SetWindowPos(hwnd, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageA(hwnd, WM_SETFONT,
                  reinterpret_cast<WPARAM>(win32::FontFor(font_.name, font_.points, font_.underline)),
                  FALSE);
@@ -242,6 +271,14 @@ bool Control::Focused() const {
 }
 
 void Form::InvalidateWidget(const Widget& widget) {
+    if (const Label* label = widget.AsLabel()) {
+        // A native label repaints itself; the platform repaints what its
+        // window uncovers when it moves.
+        if (label->Hwnd()) {
+            InvalidateRect(static_cast<HWND>(label->Hwnd()), nullptr, TRUE);
+            return;
+        }
+    }
     if (FrameBox* frame = widget.Parent()) {
         if (frame->native() && frame->native()->hwnd)
             InvalidateRect(frame->native()->hwnd, nullptr, FALSE);
@@ -327,15 +364,29 @@ bool KeyboardMessage(MSG& msg) {
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
         GetKeyState(VK_MENU) >= 0) {
         form->FocusNext(GetKeyState(VK_SHIFT) >= 0);
-        // As the dialog manager does, a text box reached by Tab has its text
-        // selected.
-        HWND now = GetFocus();
-        Control* c = ControlOf(now);
-        if (c && c->Kind() == ControlKind::TextBox) SendMessageA(now, EM_SETSEL, 0, -1);
+        if (Control* c = ControlOf(GetFocus())) FocusAndSelect(c);
         return true;
     }
     if ((msg.message == WM_CHAR || msg.message == WM_KEYUP) && msg.wParam == VK_TAB) return true;
     return IsDialogMessageA(top, &msg) != 0;
+}
+
+void NextDialogControl(Form& form, WPARAM wp, LPARAM lp) {
+    // For a label's access key the dialog manager first sends the label's
+    // window, to take the focus, then asks for the next control. A label
+    // takes no focus here: the control after it does. Every other request
+    // is passed over (Tab is the toolkit's own, and each control is a group
+    // of its own, so the arrows move nothing).
+    static HWND mnemonic = nullptr;
+    if (lp) {
+        mnemonic = reinterpret_cast<HWND>(wp);
+        return;
+    }
+    Widget* w = WidgetOf(mnemonic);
+    mnemonic = nullptr;
+    const Label* label = w ? w->AsLabel() : nullptr;
+    if (!label || wp) return;
+    if (Control* next = form.StopAfter(*label)) FocusAndSelect(next);
 }
 
 }  // namespace win32

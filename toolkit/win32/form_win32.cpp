@@ -1,5 +1,6 @@
 // Win32 back end: forms as real windows, windowless widgets painted by the
-// form into an off-screen bitmap (no flicker), pictures as GDI bitmaps.
+// form into an off-screen bitmap (no flicker), pictures as GDI bitmaps. The
+// labels that are native windows (labels_win32.cpp) paint themselves.
 // Limits: labels draw one font each, top-aligned, wrapping at words.
 
 #include <string>
@@ -257,10 +258,15 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN: {
             HDC dc = reinterpret_cast<HDC>(wp);
+            if (HBRUSH label = win32::LabelColors(dc, reinterpret_cast<HWND>(lp)))
+                return reinterpret_cast<LRESULT>(label);
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
             return reinterpret_cast<LRESULT>(win32::BackBrush(*form));
         }
+        case WM_NEXTDLGCTL:
+            win32::NextDialogControl(*form, wp, lp);
+            return 0;
         case WM_COMMAND:
         case WM_VSCROLL:
             if (win32::ControlMessage(msg, wp, lp)) return 0;
@@ -343,7 +349,7 @@ void PaintWidgets(const Form& form, const FrameBox* parent, HDC dc) {
         if (const Image* image = widget->AsImage()) {
             if (image->Picture()) DrawPicture(dc, source, image->Picture(), at, image->Stretch());
         } else if (const Label* label = widget->AsLabel()) {
-            DrawLabel(dc, *label, at);
+            if (!label->Hwnd()) DrawLabel(dc, *label, at);
         } else if (const Shape* shape = widget->AsShape()) {
             DrawShape(dc, *shape, at);
         } else if (const Line* line = widget->AsLine()) {
@@ -411,6 +417,9 @@ void Form::ApplyVisible() {
     // frameless one never takes the activation.
     int show = SW_HIDE;
     if (visible_) show = style_.frame == Frame::Sizable ? SW_SHOW : SW_SHOWNOACTIVATE;
+    // By now every widget is made: the native labels leave out of their
+    // windows what the design lays above them.
+    if (visible_) win32::SettleLabels(*this);
     ShowWindow(native_->hwnd, show);
 }
 

@@ -31,6 +31,20 @@ void PaintWidgets(const Form& form, const FrameBox* parent, HDC dc);
 // The brush of the form's background.
 HBRUSH BackBrush(const Form& form);
 
+// The widget that a child window of ours stands for (a control or a native
+// label), or nullptr.
+Widget* WidgetOf(HWND hwnd);
+// The window that a widget's own window goes in: its frame's, or the form's.
+HWND ParentWindow(const Widget& widget);
+
+// A native label's colours, for WM_CTLCOLORSTATIC: sets its text colour on
+// the dc and returns its background brush; nullptr when the window is not
+// one of our labels.
+HBRUSH LabelColors(HDC dc, HWND hwnd);
+// Places every native label of the form again, now that the widgets around
+// it are made: from the form's showing.
+void SettleLabels(const Form& form);
+
 // The form's answer to a control's notification (WM_COMMAND, WM_VSCROLL);
 // true when the message was a control's.
 bool ControlMessage(UINT msg, WPARAM wp, LPARAM lp);
@@ -38,6 +52,9 @@ bool ControlMessage(UINT msg, WPARAM wp, LPARAM lp);
 // manager (access keys, the space bar on buttons). True when the message
 // has been dealt with.
 bool KeyboardMessage(MSG& msg);
+// WM_NEXTDLGCTL, which the dialog manager sends a window for a label's
+// access key: first naming the label, then asking for the control after it.
+void NextDialogControl(Form& form, WPARAM wp, LPARAM lp);
 // The form has native controls: its keys go through the dialog manager.
 void MarkDialog(const Form& form);
 

@@ -1,6 +1,6 @@
 // Form1's design: every widget with its kind, parent, place and size in
-// twips, caption, font, colour and alignment, in the order of the Tab key;
-// and the wiring of events to handlers.
+// twips, caption, font, colour and alignment, the controls in the order of
+// the Tab key; and the wiring of events to handlers.
 #include "editor/form1.h"
 
 #include <iterator>
@@ -32,17 +32,25 @@ const tk::Design kDesign[] = {
     {K::Frame, "Frame2", -1, nullptr, -1, 5400, 120, 3135, 3255, "Color Settings", kDefault, kBlack, A::Left, 0},
     {K::Frame, "Frame3", -1, nullptr, -1, 120, 7680, 5175, 2775, "More Information", kDefault, kBlack, A::Left, tk::kHidden},
 
-    // The controls, in the order of the Tab key.
+    // The controls, in the order of the Tab key. A label right before a
+    // control in the same frame names it, for screen readers.
+    {K::Label, "Label2", 0, "Frame1", -1, 120, 880, 255, 255, "1", kDefault, kBlack, A::Center, tk::kOpaque},
     {K::TextBox, "Text1", 0, "Frame1", -1, 480, 840, 2055, 285, "", kDefault, kBlack, A::Left, 0},
+    {K::Label, "Label2", 1, "Frame1", -1, 120, 1240, 255, 255, "2", kDefault, kBlack, A::Center, tk::kOpaque},
     {K::TextBox, "Text1", 1, "Frame1", -1, 480, 1200, 2055, 285, "", kDefault, kBlack, A::Left, 0},
+    {K::Label, "Label2", 2, "Frame1", -1, 120, 1640, 255, 255, "3", kDefault, kBlack, A::Center, tk::kOpaque},
     {K::TextBox, "Text1", 2, "Frame1", -1, 480, 1560, 2055, 285, "", kDefault, kBlack, A::Left, 0},
+    {K::Label, "Label2", 3, "Frame1", -1, 120, 2000, 255, 255, "4", kDefault, kBlack, A::Center, tk::kOpaque},
     {K::TextBox, "Text1", 3, "Frame1", -1, 480, 1920, 2055, 285, "", kDefault, kBlack, A::Left, 0},
+    {K::Label, "Label2", 4, "Frame1", -1, 120, 2360, 255, 255, "5", kDefault, kBlack, A::Center, tk::kOpaque},
     {K::TextBox, "Text1", 4, "Frame1", -1, 480, 2280, 2055, 285, "", kDefault, kBlack, A::Left, 0},
+    {K::Label, "Label1", 1, "Frame1", -1, 2640, 600, 1695, 255, "Button Command", kDefault, kBlack, A::Left, tk::kOpaque},
     {K::TextBox, "Text2", 0, "Frame1", -1, 2640, 840, 2415, 285, "", kDefault, kBlack, A::Left, 0},
     {K::TextBox, "Text2", 1, "Frame1", -1, 2640, 1200, 2415, 285, "", kDefault, kBlack, A::Left, 0},
     {K::TextBox, "Text2", 2, "Frame1", -1, 2640, 1560, 2415, 285, "", kDefault, kBlack, A::Left, 0},
     {K::TextBox, "Text2", 3, "Frame1", -1, 2640, 1920, 2415, 285, "", kDefault, kBlack, A::Left, 0},
     {K::TextBox, "Text2", 4, "Frame1", -1, 2640, 2280, 2415, 285, "", kDefault, kBlack, A::Left, 0},
+    {K::Label, "Label10", -1, nullptr, -1, 5400, 3480, 2895, 255, "When explored open CD in this directory:", kDefault, kBlack, A::Left, tk::kOpaque},
     {K::TextBox, "Text2", 5, nullptr, -1, 5400, 3720, 2895, 285, "\\directory\\directory\\", kDefault, kBlack, A::Left, 0},
     {K::CheckBox, "Check1", -1, nullptr, -1, 120, 4320, 3375, 375, "Flash buttons when the mouse is over them", kDefault, kBlack, A::Left, 0},
     {K::CheckBox, "Check3", -1, nullptr, -1, 120, 4080, 3495, 255, "Exit the program when any button is clicked", kDefault, kBlack, A::Left, tk::kTicked},
@@ -57,27 +65,22 @@ const tk::Design kDesign[] = {
     {K::CommandButton, "Command1", -1, "Frame3", -1, 3360, 2400, 1575, 255, "&Thanks, I'm Done", kDefault, kBlack, A::Center, 0},
     {K::CommandButton, "Command6", -1, nullptr, -1, 8280, 3720, 255, 255, "?", kDefault, kBlack, A::Center, 0},
 
-    // Painted widgets, back to front.
-    {K::Label, "Label10", -1, nullptr, -1, 5400, 3480, 2895, 255, "When explored open CD in this directory:", kDefault, kBlack, A::Left, 0},
-    {K::Label, "Label8", -1, "Frame1", -1, 120, 300, 3375, 255, "Type button text and set link to program or file.", kDefault, kBlack, A::Left, 0},
-    {K::Label, "Label1", 4, "Frame1", -1, 120, 600, 255, 255, "No.", kDefault, kBlack, A::Left, 0},
-    {K::Label, "Label1", 0, "Frame1", -1, 480, 600, 1095, 255, "Button Text", kDefault, kBlack, A::Left, 0},
-    {K::Label, "Label1", 1, "Frame1", -1, 2640, 600, 1695, 255, "Button Command", kDefault, kBlack, A::Left, 0},
-    {K::Label, "Label3", -1, "Frame1", -1, 4320, 600, 735, 255, "More Info", kLink, kBlue, A::Right, 0},
-    {K::Label, "Label2", 0, "Frame1", -1, 120, 880, 255, 255, "1", kDefault, kBlack, A::Center, 0},
-    {K::Label, "Label2", 1, "Frame1", -1, 120, 1240, 255, 255, "2", kDefault, kBlack, A::Center, 0},
-    {K::Label, "Label2", 2, "Frame1", -1, 120, 1640, 255, 255, "3", kDefault, kBlack, A::Center, 0},
-    {K::Label, "Label2", 3, "Frame1", -1, 120, 2000, 255, 255, "4", kDefault, kBlack, A::Center, 0},
-    {K::Label, "Label2", 4, "Frame1", -1, 120, 2360, 255, 255, "5", kDefault, kBlack, A::Center, 0},
-    {K::Label, "Label6", -1, "Frame2", -1, 120, 360, 975, 255, "Current Color", kDefault, kBlack, A::Left, 0},
+    // The other widgets, back to front. Labels fill their background with
+    // the window's colour, but for the sample's caption, which shows the
+    // face beneath it.
+    {K::Label, "Label8", -1, "Frame1", -1, 120, 300, 3375, 255, "Type button text and set link to program or file.", kDefault, kBlack, A::Left, tk::kOpaque},
+    {K::Label, "Label1", 4, "Frame1", -1, 120, 600, 255, 255, "No.", kDefault, kBlack, A::Left, tk::kOpaque},
+    {K::Label, "Label1", 0, "Frame1", -1, 480, 600, 1095, 255, "Button Text", kDefault, kBlack, A::Left, tk::kOpaque},
+    {K::Label, "Label3", -1, "Frame1", -1, 4320, 600, 735, 255, "More Info", kLink, kBlue, A::Right, tk::kOpaque},
+    {K::Label, "Label6", -1, "Frame2", -1, 120, 360, 975, 255, "Current Color", kDefault, kBlack, A::Left, tk::kOpaque},
     {K::Line, "Line3", -1, "Frame2", -1, 1080, 480, 120, 0, nullptr, kDefault, kBlack, A::Left, 0},
     {K::Line, "Line2", -1, "Frame2", -1, 1200, 720, 0, -240, nullptr, kDefault, kBlack, A::Left, 0},
     {K::Shape, "Shape1", 0, "Frame2", -1, 120, 720, 255, 135, nullptr, kDefault, kRed, A::Left, 0},
     {K::Shape, "Shape1", 1, "Frame2", -1, 360, 720, 255, 135, nullptr, kDefault, kGreen, A::Left, 0},
     {K::Shape, "Shape1", 2, "Frame2", -1, 600, 720, 255, 135, nullptr, kDefault, kBlue, A::Left, 0},
     {K::Shape, "Shape2", -1, "Frame2", -1, 1080, 720, 255, 975, nullptr, kDefault, kBlack, A::Left, tk::kBorder},
-    {K::Label, "Label4", -1, "Frame2", -1, 1560, 360, 1455, 255, "Color of Button Text", kDefault, kBlack, A::Left, 0},
-    {K::Label, "Label5", -1, "Frame2", -1, 1560, 1080, 1455, 255, "Color of Background", kDefault, kBlack, A::Left, 0},
+    {K::Label, "Label4", -1, "Frame2", -1, 1560, 360, 1455, 255, "Color of Button Text", kDefault, kBlack, A::Left, tk::kOpaque},
+    {K::Label, "Label5", -1, "Frame2", -1, 1560, 1080, 1455, 255, "Color of Background", kDefault, kBlack, A::Left, tk::kOpaque},
     {K::Shape, "Shape3", 1, "Frame2", -1, 240, 1920, 2655, 1095, nullptr, kDefault, kWhite, A::Left, tk::kBorder},
     {K::Image, "SPic", 0, "Frame2", -1, 345, 2280, 2445, 255, nullptr, kDefault, kBlack, A::Left, tk::kStretch},
     {K::Label, "Label7", -1, "Frame2", -1, 345, 2280, 2415, 255, "Button Text", kArial9, kRed, A::Center, 0},

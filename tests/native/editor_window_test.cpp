@@ -142,6 +142,20 @@ TEST_F(WindowTest, MoreInfoCoversTheButtonFieldsAndThanksBringsThemBackUnchanged
     EXPECT_EQ(Fields::Of(f), before);
 }
 
+// Every label of the window is the platform's own but the sample's
+// caption, which shows the face picture beneath its letters.
+TEST_F(WindowTest, EveryLabelButTheSamplesCaptionIsNative) {
+    int labels = 0;
+    for (const tk::Layout::Entry& e : form().Design().Entries()) {
+        const tk::Label* label = e.widget->AsLabel();
+        if (!label) continue;
+        ++labels;
+        EXPECT_EQ(label->Windowed(), e.name != "Label7") << e.name << "(" << e.index << ")";
+    }
+    EXPECT_EQ(labels, 16);
+    EXPECT_TRUE(form().Label7.Style().transparent);
+}
+
 TEST_F(WindowTest, TheHelpTextHas28LinesEachEndedByCrLf) {
     const std::string text = form().Text3.Text();
     std::vector<std::string> lines;

@@ -1,9 +1,10 @@
 // The editor's window on the real back end: its controls are child windows
 // of the standard classes at their pixel places, reached by Tab in their
-// order and by their access keys; its caption carries the build's version;
-// its labels and boxes show the design's fonts, colours and alignment;
-// and on a screen of 144 pixels an inch everything stands at 1.5 times its
-// place at 96.
+// order and by their access keys; its labels are STATIC windows, but for
+// the sample's caption, which is painted over the face; its caption
+// carries the build's version; its labels and boxes show the design's
+// fonts, colours and alignment on the screen; and on a screen of 144
+// pixels an inch everything stands at 1.5 times its place at 96.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -50,9 +51,40 @@ const Expected kControls[] = {
     {"Command6", -1, "Button", BS_PUSHBUTTON, nullptr, 552, 248, 17, 17},
 };
 
+// The labels, each at its box but where one line of it runs wider in the
+// platform's font (then widened to it on the side its alignment leaves).
+struct ExpectedLabel {
+    const char* name;
+    int index;
+    const char* parent;  // nullptr: the form
+    int x, y, w, h;      // the box, pixels within the parent at 96 pixels an inch
+    DWORD type;          // SS_LEFTNOWORDWRAP, SS_CENTER or SS_RIGHT
+    const char* text;
+};
+
+const ExpectedLabel kLabels[] = {
+    {"Label10", -1, nullptr, 360, 232, 193, 17, SS_LEFTNOWORDWRAP, "When explored open CD in this directory:"},
+    {"Label8", -1, "Frame1", 8, 20, 225, 17, SS_LEFTNOWORDWRAP, "Type button text and set link to program or file."},
+    {"Label1", 4, "Frame1", 8, 40, 17, 17, SS_LEFTNOWORDWRAP, "No."},
+    {"Label1", 0, "Frame1", 32, 40, 73, 17, SS_LEFTNOWORDWRAP, "Button Text"},
+    {"Label1", 1, "Frame1", 176, 40, 113, 17, SS_LEFTNOWORDWRAP, "Button Command"},
+    {"Label3", -1, "Frame1", 288, 40, 49, 17, SS_RIGHT, "More Info"},
+    {"Label2", 0, "Frame1", 8, 59, 17, 17, SS_CENTER, "1"},
+    {"Label2", 1, "Frame1", 8, 83, 17, 17, SS_CENTER, "2"},
+    {"Label2", 2, "Frame1", 8, 109, 17, 17, SS_CENTER, "3"},
+    {"Label2", 3, "Frame1", 8, 133, 17, 17, SS_CENTER, "4"},
+    {"Label2", 4, "Frame1", 8, 157, 17, 17, SS_CENTER, "5"},
+    {"Label6", -1, "Frame2", 8, 24, 65, 17, SS_LEFTNOWORDWRAP, "Current Color"},
+    {"Label4", -1, "Frame2", 104, 24, 97, 17, SS_LEFTNOWORDWRAP, "Color of Button Text"},
+    {"Label5", -1, "Frame2", 104, 72, 97, 17, SS_LEFTNOWORDWRAP, "Color of Background"},
+    {"Label9", -1, "Frame2", 16, 184, 57, 17, SS_CENTER, "Sample"},
+};
+
 HWND HwndOf(const editor::Form1& f, const char* name, int index = -1) {
     tk::Widget* w = f.Design().Find(name, index);
-    return w && w->AsControl() ? static_cast<HWND>(w->AsControl()->Hwnd()) : nullptr;
+    if (!w) return nullptr;
+    if (const tk::Label* label = w->AsLabel()) return static_cast<HWND>(label->Hwnd());
+    return w->AsControl() ? static_cast<HWND>(w->AsControl()->Hwnd()) : nullptr;
 }
 
 std::string ClassOf(HWND h) {
@@ -123,6 +155,88 @@ TEST(EditorWindow, ControlsAreChildWindowsOfTheirClassesAtTheirPlaces) {
     EXPECT_EQ(origin.y, 68);
     const DWORD style = GetWindowLongA(top, GWL_STYLE);
     EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
+}
+
+// Every label but the sample's caption is a STATIC window in its frame: its
+// text, its box (one line widened to its text where the font runs wider,
+// never cut), its alignment, the default font ("More Info" underlined),
+// "Sample" with its one-pixel border. None is a stop of the Tab key, and
+// an ampersand would be an access key (no SS_NOPREFIX; no caption has
+// one). A label that names a field stands just before it among the
+// windows, where a screen reader looks for a field's name.
+TEST(EditorWindow, LabelsAreStaticWindowsWithTheirTextPlaceStyleAndFont) {
+    if (tk::TwipsPerPixelX() != 15 || tk::TwipsPerPixelY() != 15) GTEST_SKIP() << "not 96 dpi";
+    editor::Form1 form;
+    for (const ExpectedLabel& e : kLabels) {
+        SCOPED_TRACE(std::string(e.name) + "(" + std::to_string(e.index) + ")");
+        HWND h = HwndOf(form, e.name, e.index);
+        ASSERT_TRUE(IsWindow(h));
+        EXPECT_STRCASEEQ(ClassOf(h).c_str(), "Static");
+        char text[128] = {};
+        GetWindowTextA(h, text, sizeof text);
+        EXPECT_STREQ(text, e.text);
+        HWND parent = e.parent ? HwndOf(form, e.parent) : static_cast<HWND>(form.Hwnd());
+        EXPECT_EQ(GetParent(h), parent);
+
+        const DWORD style = GetWindowLongA(h, GWL_STYLE);
+        EXPECT_EQ(style & SS_TYPEMASK, e.type) << std::hex << style;
+        const bool sample = std::string(e.name) == "Label9";
+        EXPECT_EQ((style & WS_BORDER) != 0, sample);
+        EXPECT_FALSE(style & (WS_TABSTOP | SS_NOPREFIX)) << std::hex << style;
+        EXPECT_TRUE(style & WS_VISIBLE);
+
+        LOGFONTA lf = {};
+        HFONT font = reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0));
+        GetObjectA(font, sizeof lf, &lf);
+        EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
+        EXPECT_EQ(lf.lfHeight, -11);
+        EXPECT_EQ(lf.lfUnderline != 0, std::string(e.name) == "Label3");
+
+        HDC dc = GetDC(h);
+        HGDIOBJ old = SelectObject(dc, font);
+        RECT line = {0, 0, 0, 0};
+        DrawTextA(dc, e.text, -1, &line, DT_CALCRECT | DT_SINGLELINE);
+        SelectObject(dc, old);
+        ReleaseDC(h, dc);
+        const int need = line.right + (sample ? 2 : 0);
+        const RECT r = RectInParent(h);
+        EXPECT_EQ(r.top, e.y);
+        EXPECT_EQ(r.bottom - r.top, e.h);
+        EXPECT_EQ(r.right - r.left, std::max(e.w, need)) << "text " << need;
+        if (e.type == SS_RIGHT) {
+            EXPECT_EQ(r.right, e.x + e.w);
+        } else if (e.type == SS_CENTER) {
+            EXPECT_NEAR(r.left + r.right, 2 * e.x + e.w, 1);
+        } else {
+            EXPECT_EQ(r.left, e.x);
+        }
+    }
+
+    // The sample's caption lies over the face picture with the face showing
+    // around its letters: the frame paints it, and has no window for it.
+    EXPECT_EQ(form.Label7.Hwnd(), nullptr);
+    for (HWND c = GetWindow(HwndOf(form, "Frame2"), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char text[64] = {};
+        GetWindowTextA(c, text, sizeof text);
+        EXPECT_STRNE(text, "Button Text");
+    }
+
+    struct Named {
+        const char* field;
+        int index;
+        const char* label;
+        int labelIndex;
+    };
+    const Named named[] = {
+        {"Text1", 0, "Label2", 0}, {"Text1", 1, "Label2", 1}, {"Text1", 2, "Label2", 2},
+        {"Text1", 3, "Label2", 3}, {"Text1", 4, "Label2", 4}, {"Text2", 0, "Label1", 1},
+        {"Text2", 5, "Label10", -1},
+    };
+    for (const Named& n : named) {
+        EXPECT_EQ(GetWindow(HwndOf(form, n.field, n.index), GW_HWNDPREV),
+                  HwndOf(form, n.label, n.labelIndex))
+            << n.field << "(" << n.index << ")";
+    }
 }
 
 TEST(EditorWindow, CaptionCarriesTheBuildsVersionAndButtonsTheirAccessKeys) {
@@ -274,20 +388,25 @@ TEST(EditorWindow, TextBoxesTakeTypingAtAnyLength) {
     }
 }
 
-// A frame's client area as it paints itself, with the windowless widgets in it.
-struct FramePixels {
-    explicit FramePixels(HWND frame) {
-        GetClientRect(frame, &client);
-        HDC screen = GetDC(frame);
+// A window's client area as the screen shows it: what it paints itself and
+// the windows in it. The pixels lie at their places within the client area.
+struct ScreenPixels {
+    explicit ScreenPixels(HWND window) {
+        RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        GetClientRect(window, &client);
+        POINT origin = {0, 0};
+        ClientToScreen(window, &origin);
+        HDC screen = GetDC(nullptr);
         dc = CreateCompatibleDC(screen);
         surface = CreateCompatibleBitmap(screen, client.right, client.bottom);
         old = SelectObject(dc, surface);
-        ReleaseDC(frame, screen);
-        SendMessageA(frame, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        BitBlt(dc, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
+        ReleaseDC(nullptr, screen);
     }
-    FramePixels(const FramePixels&) = delete;
-    FramePixels& operator=(const FramePixels&) = delete;
-    ~FramePixels() {
+    ScreenPixels(const ScreenPixels&) = delete;
+    ScreenPixels& operator=(const ScreenPixels&) = delete;
+    ~ScreenPixels() {
         SelectObject(dc, old);
         DeleteObject(surface);
         DeleteDC(dc);
@@ -330,11 +449,15 @@ RECT PixelsOf(const tk::Widget& w) {
 }
 
 // The two lines from "Current Color" to the top of the preview meet at their
-// corner: each is drawn with both of its ends.
+// corner: each is drawn with both of its ends. The first end lies in the
+// box of "Current Color", a label beneath the lines.
 TEST(EditorWindow, TheLinesToThePreviewJoin) {
     if (tk::TwipsPerPixelX() != 15 || tk::TwipsPerPixelY() != 15) GTEST_SKIP() << "not 96 dpi";
     editor::Form1 form;
-    const FramePixels frame(HwndOf(form, "Frame2"));
+    form.Load();
+    w32test::PumpFor(50);
+    ASSERT_LT(72, RectInParent(HwndOf(form, "Label6")).right);
+    const ScreenPixels frame(HwndOf(form, "Frame2"));
     const HDC dc = frame.dc;
     // Line3 from (1080, 480) to (1200, 480), Line2 from (1200, 720) up to it.
     for (int x = 72; x <= 80; ++x) EXPECT_EQ(GetPixel(dc, x, 32), RGB(0, 0, 0)) << x << ", 32";
@@ -343,37 +466,60 @@ TEST(EditorWindow, TheLinesToThePreviewJoin) {
     EXPECT_NE(GetPixel(dc, 80, 31), RGB(0, 0, 0));
 }
 
-// The painted labels take their colour, alignment and underline from the
-// design: "More Info" blue, right-aligned and underlined; the numbers
-// centred in their boxes; the sample's text red and centred on its face.
-// The text boxes use the fonts named: the help text 8.25 pt Arial, the
-// fields the default 8.25 pt MS Sans Serif.
+// On the screen the labels take their colour, alignment and underline from
+// the design: "More Info" blue, right-aligned and underlined; the numbers
+// centred in their boxes; the sample's text red and centred on its face;
+// the browse folder's label, wider than its box in this font, whole. The
+// text boxes use the fonts named: the help text 8.25 pt Arial, the fields
+// the default 8.25 pt MS Sans Serif.
 TEST(EditorWindow, LabelsAndBoxesShowTheirFontsColoursAndAlignment) {
     if (tk::TwipsPerPixelX() != 15 || tk::TwipsPerPixelY() != 15) GTEST_SKIP() << "not 96 dpi";
     editor::Form1 form;
+    form.Load();
+    w32test::PumpFor(50);
     {
-        FramePixels frame1(HwndOf(form, "Frame1"));
+        ScreenPixels frame1(HwndOf(form, "Frame1"));
         const RECT more = PixelsOf(form.Label3);
-        const FramePixels::Ink link = frame1.Find(more, Blue);
+        const ScreenPixels::Ink link = frame1.Find(more, Blue);
         ASSERT_GE(link.right, 0) << "no blue in \"More Info\"";
         EXPECT_GE(link.right, more.right - 3) << "right-aligned";
         EXPECT_GT(link.left, more.left + 2);
         EXPECT_GE(link.widestRow, (link.right - link.left + 1) * 9 / 10) << "underlined";
 
         const RECT one = PixelsOf(*form.Design().Find("Label2", 0));
-        const FramePixels::Ink digit = frame1.Find(one, Dark);
+        const ScreenPixels::Ink digit = frame1.Find(one, Dark);
         ASSERT_GE(digit.right, 0) << "no \"1\"";
         EXPECT_NEAR((digit.left + digit.right + 1) / 2.0, (one.left + one.right) / 2.0, 2)
             << "centred";
         EXPECT_EQ(frame1.Find(one, Blue).right, -1);
     }
     {
-        FramePixels frame2(HwndOf(form, "Frame2"));
+        ScreenPixels frame2(HwndOf(form, "Frame2"));
         const RECT sample = PixelsOf(form.Label7);
-        const FramePixels::Ink text = frame2.Find(sample, Red);
+        const ScreenPixels::Ink text = frame2.Find(sample, Red);
         ASSERT_GE(text.right, 0) << "no red in the sample";
         EXPECT_NEAR((text.left + text.right + 1) / 2.0, (sample.left + sample.right) / 2.0, 2)
             << "centred";
+    }
+    {
+        ScreenPixels window(static_cast<HWND>(form.Hwnd()));
+        HWND h = HwndOf(form, "Label10");
+        const RECT box = PixelsOf(*form.Design().Find("Label10"));
+        HDC dc = GetDC(h);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)));
+        SIZE line = {0, 0};
+        const std::string& caption = form.Design().Get<tk::Label>("Label10").Caption();
+        GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &line);
+        SelectObject(dc, old);
+        ReleaseDC(h, dc);
+        // Above the top edge of the box below it, and short of the "?" button.
+        const RECT row = {box.left, box.top, box.right + 12, box.bottom - 2};
+        const ScreenPixels::Ink text = window.Find(row, Dark);
+        ASSERT_GE(text.right, 0) << "no text";
+        if (line.cx > box.right - box.left + 2) {
+            EXPECT_GE(text.right, box.right) << "cut at its box";
+        }
+        EXPECT_LT(text.right, box.left + line.cx);
     }
 
     struct Want {

@@ -8,7 +8,8 @@ VELMORA_DISPLAY and VELMORA_KEEP.
 The editor starts from a folder mapped as D:\\editor holding it and a
 brisola.ini written here. A small inspector program (inspector.c), run in
 the same Wine prefix, reads its controls back from outside: class, control
-id, text, tick, bar position and place.
+id, text, tick, bar position and place; and its labels, STATIC windows
+with no control id, as a screen reader finds them.
 """
 
 import os
@@ -49,6 +50,13 @@ IDS = {name: 100 + i for i, name in enumerate(ORDER)}
 NAMES = {i: name for name, i in IDS.items()}
 CLASSES = {"Frame": "Button", "Text": "Edit", "Check": "Button", "Command": "Button",
            "VScroll": "ScrollBar"}
+# The labels' texts and parents; the sample's "Button Text" is painted over
+# its face and is no window.
+LABELS = [("form", "When explored open CD in this directory:")] + [
+    ("Frame1", t) for t in ["Type button text and set link to program or file.", "No.",
+                            "Button Text", "Button Command", "More Info", "1", "2", "3", "4", "5"]
+] + [("Frame2", t) for t in ["Current Color", "Color of Button Text", "Color of Background",
+                             "Sample"]]
 
 BUTTONS = [("Intro", "\\intro\\setup.exe"), ("Read me", "%readme.txt"),
            ("Web", "http://example.com/"), ("Tools", "\\tools\\"), ("Notes", "C:\\notes.txt")]
@@ -130,18 +138,22 @@ class EditorCase(unittest.TestCase):
         with open(out, encoding="cp1252", newline="") as f:
             return [[_unescape(field) for field in line.rstrip("\n").split("\t")] for line in f]
 
-    def controls(self):
-        """name -> dict of what the inspector saw."""
-        found = {}
+    def windows(self):
+        """Every child window the inspector saw, in its order, as dicts."""
+        found = []
         for row in self.inspect():
             if row[0] != "control":
                 continue
             ident, cls, parent, visible, check, pos, x, y, w, h = row[1:11]
-            found[NAMES.get(int(ident), ident)] = dict(
-                cls=cls, parent=NAMES.get(int(parent), "form"), visible=visible == "1",
-                check=int(check), pos=int(pos), rect=(int(x), int(y), int(w), int(h)),
-                text=row[11] if len(row) > 11 else "")
+            found.append(dict(
+                name=NAMES.get(int(ident), ident), cls=cls, parent=NAMES.get(int(parent), "form"),
+                visible=visible == "1", check=int(check), pos=int(pos),
+                rect=(int(x), int(y), int(w), int(h)), text=row[11] if len(row) > 11 else ""))
         return found
+
+    def controls(self):
+        """name -> dict of what the inspector saw, for the controls."""
+        return {w["name"]: w for w in self.windows() if w["cls"].lower() != "static"}
 
     def focused(self):
         rows = self.inspect("focus")
@@ -180,6 +192,23 @@ class EditorWithFileTests(EditorCase):
         # Twips to pixels at 15 a pixel: Text1(0) at 480, 840 in Frame1.
         self.assertEqual((32, 56, 137, 19), c["Text1(0)"]["rect"])
         self.assertEqual((552, 248, 17, 17), c["Command6"]["rect"])
+
+    def test_labels_are_static_windows_before_the_fields_they_name(self):
+        windows = self.windows()
+        labels = [w for w in windows if w["cls"].lower() == "static"]
+        self.assertEqual(sorted(LABELS), sorted((w["parent"], w["text"]) for w in labels))
+        for w in labels:
+            self.assertTrue(w["visible"], w["text"])
+            self.assertEqual("-1", w["name"], "a label has no control id")
+        # The browse folder's label at 5400, 3480 twips, at least its box wide.
+        browse = [w for w in labels if w["text"].startswith("When explored")][0]
+        self.assertEqual((360, 232), browse["rect"][:2])
+        self.assertGreaterEqual(browse["rect"][2], 193)
+        # A screen reader names a field by the label just before it.
+        order = [w["text"] if w["cls"].lower() == "static" else w["name"] for w in windows]
+        for label, field in [("When explored open CD in this directory:", "Text2(5)"),
+                             ("Button Command", "Text2(0)"), ("1", "Text1(0)"), ("5", "Text1(4)")]:
+            self.assertEqual(label, order[order.index(field) - 1], field)
 
     def test_more_info_covers_the_button_fields_until_thanks(self):
         left, top = [int(v) for v in [r for r in self.inspect() if r[0] == "window"][0][2:4]]

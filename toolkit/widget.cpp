@@ -59,6 +59,7 @@ bool Widget::Contains(double x, double y) const {
 
 void Widget::SetSize(double width, double height) {
     if (rect_.width == width && rect_.height == height) return;
+    Changed();  // the old size
     rect_.width = width;
     rect_.height = height;
     Placed();

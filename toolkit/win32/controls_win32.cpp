@@ -284,7 +284,13 @@ void Form::InvalidateWidget(const Widget& widget) {
             InvalidateRect(frame->native()->hwnd, nullptr, FALSE);
         return;
     }
-    Invalidate();
+    // A windowless widget asks for its own place only.
+    RECT drawn;
+    if (Hwnd() && win32::DrawnRect(widget, drawn)) {
+        InvalidateRect(static_cast<HWND>(Hwnd()), &drawn, FALSE);
+    } else {
+        Invalidate();
+    }
 }
 
 void SetHelpFile(const std::string& path) { helpFile = path; }

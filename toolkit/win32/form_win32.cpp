@@ -89,6 +89,12 @@ PictureRef MakePicture(const Bitmap& bitmap) {
 struct Form::Native {
     HWND hwnd = nullptr;
     HWND lastFocus = nullptr;  // given back when the window is active again
+    // The off-screen copy of the client area that paints draw in, kept from
+    // one paint to the next (made at the first, again when the size changes).
+    HDC buffer = nullptr;
+    HBITMAP surface = nullptr;
+    HGDIOBJ oldSurface = nullptr;
+    SIZE size = {0, 0};
 };
 
 namespace win32 {
@@ -194,25 +200,55 @@ void DrawLine(HDC dc, const Line& line) {
     SelectObject(dc, old);
 }
 
-void Paint(Form& form, HDC dc, const RECT& client) {
-    const int w = client.right, h = client.bottom;
-    HDC buffer = CreateCompatibleDC(dc);
-    HBITMAP surface = CreateCompatibleBitmap(dc, w > 0 ? w : 1, h > 0 ? h : 1);
-    HGDIOBJ oldSurface = SelectObject(buffer, surface);
-
-    FillRect(buffer, &client, win32::BackBrush(form));
-    if (form.Picture()) {
-        HDC source = CreateCompatibleDC(dc);
-        RECT at = {0, 0, form.Picture()->Width(), form.Picture()->Height()};
-        DrawPicture(buffer, source, form.Picture(), at, false);
-        DeleteDC(source);
+void FreeBuffer(Form::Native& n) {
+    if (n.buffer) {
+        SelectObject(n.buffer, n.oldSurface);
+        DeleteDC(n.buffer);
     }
-    win32::PaintWidgets(form, nullptr, buffer);
-    BitBlt(dc, 0, 0, w, h, buffer, 0, 0, SRCCOPY);
+    if (n.surface) DeleteObject(n.surface);
+    n.buffer = nullptr;
+    n.surface = nullptr;
+}
 
-    SelectObject(buffer, oldSurface);
-    DeleteObject(surface);
-    DeleteDC(buffer);
+// Paints the part of the client area given (all of it for a full paint):
+// the background colour and picture, then every widget that reaches into
+// it, whole, into the off-screen copy of the client area, and copies the
+// part onto the window at once. What the copy holds outside the part is
+// never shown, so a widget is drawn uncut, as in a full paint.
+void Paint(Form& form, HDC dc, RECT area) {
+    Form::Native& n = *form.native();
+    RECT client;
+    GetClientRect(n.hwnd, &client);
+    if (!IntersectRect(&area, &area, &client)) return;
+    if (!n.buffer || n.size.cx != client.right || n.size.cy != client.bottom) {
+        FreeBuffer(n);
+        HDC window = GetDC(n.hwnd);
+        n.buffer = CreateCompatibleDC(window);
+        n.surface = CreateCompatibleBitmap(window, client.right, client.bottom);
+        ReleaseDC(n.hwnd, window);
+        if (!n.buffer || !n.surface) {
+            FreeBuffer(n);
+            return;
+        }
+        n.oldSurface = SelectObject(n.buffer, n.surface);
+        n.size.cx = client.right;
+        n.size.cy = client.bottom;
+    }
+    HDC buffer = n.buffer;
+    FillRect(buffer, &area, win32::BackBrush(form));
+    if (const PictureRef& back = form.Picture()) {
+        RECT at = {0, 0, back->Width(), back->Height()};
+        if (IntersectRect(&at, &at, &area)) {
+            HDC source = win32::SourceDc();
+            HGDIOBJ old = SelectObject(source, back->native()->bitmap);
+            BitBlt(buffer, at.left, at.top, at.right - at.left, at.bottom - at.top, source, at.left,
+                   at.top, SRCCOPY);
+            SelectObject(source, old);
+        }
+    }
+    win32::PaintWidgets(form, nullptr, buffer, &area);
+    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer,
+           area.left, area.top, SRCCOPY);
 }
 
 bool releasing = false;
@@ -243,9 +279,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd, &ps);
-            RECT client;
-            GetClientRect(hwnd, &client);
-            Paint(*form, dc, client);
+            Paint(*form, dc, ps.rcPaint);  // what was asked for repainting
             EndPaint(hwnd, &ps);
             return 0;
         }
@@ -341,10 +375,33 @@ void RegisterFormClass() {
 
 namespace win32 {
 
-void PaintWidgets(const Form& form, const FrameBox* parent, HDC dc) {
-    HDC source = CreateCompatibleDC(dc);
+bool DrawnRect(const Widget& widget, RECT& out) {
+    // An image that does not stretch has its picture's size.
+    out = PixelRect(widget.Bounds());
+    if (widget.AsImage() || widget.AsShape()) return true;
+    if (const Label* label = widget.AsLabel()) return !label->Style().singleLine;
+    if (const Line* line = widget.AsLine()) {
+        // Both end pixels are drawn.
+        const int x1 = PixelsX(line->X1()), y1 = PixelsY(line->Y1());
+        const int x2 = PixelsX(line->X2()), y2 = PixelsY(line->Y2());
+        SetRect(&out, x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, (x1 < x2 ? x2 : x1) + 1,
+                (y1 < y2 ? y2 : y1) + 1);
+        return true;
+    }
+    return false;
+}
+
+HDC SourceDc() {
+    static HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
+}
+
+void PaintWidgets(const Form& form, const FrameBox* parent, HDC dc, const RECT* area) {
+    HDC source = SourceDc();
     for (Widget* widget : form.Widgets()) {
         if (widget->Parent() != parent || !widget->Visible()) continue;
+        RECT drawn, both;
+        if (area && DrawnRect(*widget, drawn) && !IntersectRect(&both, &drawn, area)) continue;
         RECT at = PixelRect(widget->Bounds());
         if (const Image* image = widget->AsImage()) {
             if (image->Picture()) DrawPicture(dc, source, image->Picture(), at, image->Stretch());
@@ -356,7 +413,6 @@ void PaintWidgets(const Form& form, const FrameBox* parent, HDC dc) {
             DrawLine(dc, *line);
         }
     }
-    DeleteDC(source);
 }
 
 }  // namespace win32
@@ -392,6 +448,7 @@ Form::~Form() {
         SetWindowLongPtrA(native_->hwnd, GWLP_USERDATA, 0);
         DestroyWindow(native_->hwnd);
     }
+    FreeBuffer(*native_);
 }
 
 void Form::ApplyBounds() {

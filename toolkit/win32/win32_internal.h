@@ -26,8 +26,16 @@ HFONT FontFor(const char* name, double points, bool underline);
 RECT PixelRect(const Rect& r);
 
 // Paints the windowless widgets whose parent is the one given (nullptr: the
-// form itself), in their stacking order, at their places within the parent.
-void PaintWidgets(const Form& form, const FrameBox* parent, HDC dc);
+// form itself), in their stacking order, at their places within the parent;
+// with an area (pixels within the parent), only those that reach into it.
+void PaintWidgets(const Form& form, const FrameBox* parent, HDC dc, const RECT* area = nullptr);
+// The pixels within its parent that a windowless widget draws on; false when
+// its drawing is not held to a box (a single-line label may run past its
+// own) or it is not a windowless widget.
+bool DrawnRect(const Widget& widget, RECT& out);
+// A memory device context to select pictures into for drawing them, made
+// once; a picture is selected only while it is drawn.
+HDC SourceDc();
 // The brush of the form's background.
 HBRUSH BackBrush(const Form& form);
 

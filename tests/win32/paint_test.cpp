@@ -1,0 +1,183 @@
+// Painting on the Win32 back end. A change repaints only the place of the
+// widget that changed, so after each change the window must show, pixel for
+// pixel, what a paint of the whole window gives: nothing stale where a
+// picture shrank or a widget left, the widgets above and beneath redrawn in
+// their order, and a stretched picture that the place cuts drawn as if whole
+// (a cut halftone comes out differently).
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/win32/win32_fixture.h"
+#include "toolkit/form.h"
+#include "toolkit/picture.h"
+#include "toolkit/screen.h"
+#include "toolkit/widget.h"
+
+namespace {
+
+// Every pixel different from its neighbours.
+tk::PictureRef Pattern(int w, int h, int seed) {
+    tk::Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.Set(x, y, tk::MakeColor(x * 9 + seed * 50, y * 13 + seed * 30, (x * y + seed * 70) & 255));
+    return tk::MakePicture(b);
+}
+
+// Twips of a number of pixels.
+double Tx(int px) { return px * tk::TwipsPerPixelX(); }
+double Ty(int px) { return px * tk::TwipsPerPixelY(); }
+
+// The client area's pixels as the device context holds them.
+std::vector<DWORD> Read(HDC from, int w, int h) {
+    BITMAPINFO bi;
+    ZeroMemory(&bi, sizeof bi);
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, section);
+    BitBlt(mem, 0, 0, w, h, from, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<DWORD> out(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + w * h);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(section);
+    return out;
+}
+
+class PaintTest : public ::testing::Test {
+protected:
+    static tk::FormStyle Style() {
+        tk::FormStyle style;
+        style.frame = tk::Frame::FixedDialogNoCaption;
+        style.bounds = tk::Rect{Tx(120), Ty(90), Tx(200), Ty(150)};
+        style.backColor = tk::MakeColor(250, 240, 200);
+        return style;
+    }
+
+    PaintTest()
+        : form_(Style()),
+          shape_(form_, tk::Rect{Tx(10), Ty(10), Tx(60), Ty(40)}, tk::MakeColor(0, 128, 0), true),
+          marker_(form_, tk::Rect{Tx(150), Ty(25), Tx(20), Ty(10)}, tk::MakeColor(0, 0, 0), false),
+          title_(form_, tk::Rect{Tx(40), Ty(20), Tx(90), Ty(45)}, true, true),
+          line_(form_, Tx(5), Ty(70), Tx(150), Ty(30)),
+          face_(form_, tk::Rect{Tx(20), Ty(80), Tx(10), Ty(10)}),
+          underText_(form_, tk::Rect{Tx(100), Ty(112), Tx(30), Ty(12)}, tk::MakeColor(0, 160, 160), false),
+          caption_(form_, tk::Rect{Tx(20), Ty(82), Tx(120), Ty(16)}, "Caption", CaptionStyle(false)),
+          overrun_(form_, tk::Rect{Tx(10), Ty(110), Tx(30), Ty(16)},
+                   "A single line running far past its box", CaptionStyle(true)) {
+        form_.SetPicture(Pattern(70, 60, 1));
+        title_.SetPicture(Pattern(71, 37, 2));  // halftoned to 90 x 45
+        face_.SetPicture(Pattern(150, 24, 3));
+        form_.Show();
+        hwnd_ = static_cast<HWND>(form_.Hwnd());
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        w_ = client.right;
+        h_ = client.bottom;
+        w32test::PumpFor(200);
+    }
+
+    static tk::LabelStyle CaptionStyle(bool singleLine) {
+        tk::LabelStyle s;
+        s.foreColor = tk::MakeColor(0, 0, 255);
+        s.fontName = "Arial";
+        s.fontPoints = 9;
+        s.align = singleLine ? tk::Align::Left : tk::Align::Center;
+        s.singleLine = singleLine;
+        return s;
+    }
+
+    std::vector<DWORD> Shown() {
+        HDC dc = GetDC(hwnd_);
+        std::vector<DWORD> out = Read(dc, w_, h_);
+        ReleaseDC(hwnd_, dc);
+        return out;
+    }
+
+    // The whole client area painted afresh, as the form paints it for a
+    // control that asks for its parent's background.
+    std::vector<DWORD> Whole() {
+        HDC screen = GetDC(hwnd_);
+        HDC mem = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, w_, h_);
+        HGDIOBJ old = SelectObject(mem, bitmap);
+        SendMessageA(hwnd_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
+        std::vector<DWORD> out = Read(mem, w_, h_);
+        SelectObject(mem, old);
+        DeleteObject(bitmap);
+        DeleteDC(mem);
+        ReleaseDC(hwnd_, screen);
+        return out;
+    }
+
+    tk::Form form_;
+    tk::Shape shape_;
+    tk::Shape marker_;  // beneath the line's last pixel alone
+    tk::Image title_;   // stretched, above the shape
+    tk::Line line_;     // across the shape and the title
+    tk::Image face_;
+    tk::Shape underText_;  // beneath the single-line label's text, off its box
+    tk::Label caption_;
+    tk::Label overrun_;
+    HWND hwnd_ = nullptr;
+    int w_ = 0, h_ = 0;
+};
+
+TEST_F(PaintTest, EachChangeLeavesTheWindowAsAWholePaintWouldShowIt) {
+    ASSERT_TRUE(hwnd_);
+    ASSERT_GT(w_, 150);
+    ASSERT_GT(h_, 130);
+    ASSERT_EQ(Shown(), Whole()) << "the first paint";
+
+    const tk::PictureRef smaller = Pattern(40, 12, 4);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        // The shape lies partly beneath the stretched title: its place cuts
+        // the title, which is drawn whole all the same.
+        {"the shape beneath the title changes colour", [&] { shape_.SetFillColor(tk::MakeColor(200, 0, 0)); }},
+        {"the shape beneath the line's end", [&] { marker_.SetFillColor(tk::MakeColor(255, 255, 0)); }},
+        {"a smaller picture in a plain image", [&] { face_.SetPicture(smaller); }},
+        {"the caption above it", [&] { caption_.SetCaption("Another"); }},
+        {"the image moves", [&] { face_.Move(Tx(50), Ty(100)); }},
+        // The single-line label's text runs past its box over the shape: it
+        // is drawn there too.
+        {"a shape beneath a single-line label's text", [&] { underText_.SetFillColor(tk::MakeColor(255, 0, 255)); }},
+        {"the title hidden", [&] { title_.SetVisible(false); }},
+        {"the title shown with another picture", [&] {
+             title_.SetPicture(Pattern(33, 80, 5));
+             title_.SetVisible(true);
+         }},
+        {"the background picture", [&] { form_.SetPicture(Pattern(120, 40, 6)); }},
+    };
+    std::vector<DWORD> before = Shown();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        tk::DoEvents();
+        const std::vector<DWORD> shown = Shown(), whole = Whole();
+        EXPECT_NE(shown, before) << "the change does not show";
+        int wrong = 0, firstX = -1, firstY = -1;
+        for (int i = 0; i < w_ * h_; ++i) {
+            if (shown[i] == whole[i]) continue;
+            if (!wrong++) {
+                firstX = i % w_;
+                firstY = i / w_;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels unlike a whole paint, the first at " << firstX << ","
+                            << firstY;
+        before = shown;
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // read; sizes are computed in 64 bits so that no header value can wrap them.
 #include "toolkit/bmp.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tk {
@@ -47,38 +48,45 @@ struct Layout {
     u32 palette[256] = {};
 };
 
-// Uncompressed rows: palette indices, bit fields or plain colours.
-void DecodeRows(const Layout& f, const u8* pixels, i64 stride, Bitmap& out) {
+// Uncompressed rows: palette indices, bit fields or plain colours, one loop
+// per depth.
+void DecodeRows(const Layout& f, const u8* pixels, i64 stride, Color* out) {
     const Channel red(f.masks[0]), green(f.masks[1]), blue(f.masks[2]);
     const int w = static_cast<int>(f.width), h = static_cast<int>(f.height);
+    const u32* palette = f.palette;
     for (int y = 0; y < h; ++y) {
         const u8* row = pixels + stride * (f.topDown ? y : h - 1 - y);
-        Color* to = out.pixels.data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            Color c;
-            switch (f.bits) {
-                case 1: c = f.palette[(row[x >> 3] >> (7 - (x & 7))) & 1]; break;
-                case 4: c = f.palette[(row[x >> 1] >> (x & 1 ? 0 : 4)) & 15]; break;
-                case 8: c = f.palette[row[x]]; break;
-                case 24: c = MakeColor(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
-                default: {
+        Color* to = out + static_cast<std::size_t>(y) * w;
+        switch (f.bits) {
+            case 1:
+                for (int x = 0; x < w; ++x) to[x] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+                break;
+            case 4:
+                for (int x = 0; x < w; ++x) to[x] = palette[(row[x >> 1] >> (x & 1 ? 0 : 4)) & 15];
+                break;
+            case 8:
+                for (int x = 0; x < w; ++x) to[x] = palette[row[x]];
+                break;
+            case 24:
+                for (int x = 0; x < w; ++x, row += 3) to[x] = row[0] | (row[1] << 8) | (row[2] << 16);
+                break;
+            default:
+                for (int x = 0; x < w; ++x) {
                     const u32 v = f.bits == 16 ? U16(row + 2 * x) : U32(row + 4 * x);
-                    c = (red.Of(v) << 16) | (green.Of(v) << 8) | blue.Of(v);
+                    to[x] = (red.Of(v) << 16) | (green.Of(v) << 8) | blue.Of(v);
                 }
-            }
-            to[x] = c;
         }
     }
 }
 
 // Run-length encoded rows, bottom-up. Reads nothing past end and writes
 // nothing outside the picture, whatever the stream says.
-void DecodeRuns(const Layout& f, const u8* s, const u8* end, Bitmap& out) {
+void DecodeRuns(const Layout& f, const u8* s, const u8* end, Color* out) {
     const int w = static_cast<int>(f.width), h = static_cast<int>(f.height);
     const bool four = f.bits == 4;
     int x = 0, y = 0;  // y counts rows from the bottom
     auto put = [&](u32 index) {
-        if (x < w) out.pixels[static_cast<std::size_t>(h - 1 - y) * w + x++] = f.palette[index];
+        if (x < w) out[static_cast<std::size_t>(h - 1 - y) * w + x++] = f.palette[index];
     };
     while (end - s >= 2 && y < h) {
         const u32 count = s[0], value = s[1];
@@ -109,8 +117,7 @@ void DecodeRuns(const Layout& f, const u8* s, const u8* end, Bitmap& out) {
 
 }  // namespace
 
-bool DecodeBmp(const u8* d, std::size_t size, Bitmap& out) {
-    out = Bitmap();
+bool DecodeBmp(const u8* d, std::size_t size, PixelPlace& place) {
     const i64 n = static_cast<i64>(size);
     if (!d || n < 14 + 12 || d[0] != 'B' || d[1] != 'M') return false;
     const i64 offset = U32(d + 10);
@@ -203,15 +210,30 @@ bool DecodeBmp(const u8* d, std::size_t size, Bitmap& out) {
     }
 
     const bool runs = f.compression == kRle8 || f.compression == kRle4;
-    // Pixels a run stream never reaches show the first palette colour, as
-    // with the platform's own decoder.
-    out = Bitmap(static_cast<int>(f.width), static_cast<int>(f.height), runs ? f.palette[0] : 0);
+    Color* pixels = place.Pixels(static_cast<int>(f.width), static_cast<int>(f.height));
+    if (!pixels) return false;
     if (runs) {
-        DecodeRuns(f, d + start, d + n, out);
+        // Pixels a run stream never reaches show the first palette colour,
+        // as with the platform's own decoder.
+        std::fill(pixels, pixels + f.width * f.height, f.palette[0]);
+        DecodeRuns(f, d + start, d + n, pixels);
     } else {
-        DecodeRows(f, d + start, stride, out);
+        DecodeRows(f, d + start, stride, pixels);
     }
     return true;
+}
+
+bool DecodeBmp(const u8* data, std::size_t size, Bitmap& out) {
+    struct Into : PixelPlace {
+        Bitmap& out;
+        explicit Into(Bitmap& b) : out(b) {}
+        Color* Pixels(int width, int height) override {
+            out = Bitmap(width, height);
+            return out.pixels.data();
+        }
+    } into(out);
+    out = Bitmap();
+    return DecodeBmp(data, size, into);
 }
 
 }  // namespace tk

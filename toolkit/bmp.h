@@ -39,4 +39,20 @@ constexpr std::size_t kMaxBmpFileBytes = static_cast<std::size_t>(4 * kMaxPictur
 // row's end are dropped. A palette index beyond the palette is black.
 bool DecodeBmp(const unsigned char* data, std::size_t size, Bitmap& out);
 
+// Where a picture is decoded to: asked once, when every check has passed,
+// for width * height pixels (top-down rows, each width long) that the
+// decoder then fills in whole; nullptr gives up.
+class PixelPlace {
+public:
+    virtual Color* Pixels(int width, int height) = 0;
+
+protected:
+    ~PixelPlace() = default;
+};
+
+// DecodeBmp into pixels of the caller's (a bitmap of the platform's, say),
+// with the same checks: false, and no pixels asked for, for a file that the
+// other refuses; false too when the place gives none.
+bool DecodeBmp(const unsigned char* data, std::size_t size, PixelPlace& place);
+
 }  // namespace tk

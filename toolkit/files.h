@@ -16,6 +16,9 @@ public:
     virtual ~InputFile() = default;
     // Reads up to n bytes; returns how many were read, 0 at the end or on error.
     virtual std::size_t Read(char* buffer, std::size_t n) = 0;
+    // The length in bytes when it is known beforehand, else -1. Only a hint
+    // of how much to ask for: what Read gives is what the file holds.
+    virtual long long Length() { return -1; }
 };
 // Opens a file for reading; nullptr when it cannot be opened.
 std::unique_ptr<InputFile> OpenInput(const std::string& path);

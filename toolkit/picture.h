@@ -62,6 +62,9 @@ PictureRef LoadPicture(const std::string& path);
 // decodes it; false as LoadPicture gives nullptr. LoadPicture is this and
 // MakePicture.
 bool ReadBmpFile(const std::string& path, Bitmap& out);
+// The reading part of it: the file's bytes, or false (bytes empty) when it
+// cannot be opened or is longer than kMaxBmpFileBytes.
+bool ReadBmpBytes(const std::string& path, std::string& bytes);
 
 // Makes a picture from pixels (used for the pictures a program draws itself).
 PictureRef MakePicture(const Bitmap& bitmap);

@@ -128,6 +128,31 @@ TEST(LoadPicture, FilesWithoutTheirPixelsGiveNoPicture) {
     EXPECT_EQ(GdiObjectCount(), gdi);
 }
 
+// The file is read in one piece of the length the system gives, so the
+// limit is checked against that length: a picture with zeros after it up to
+// the longest file read loads, one byte more is refused. A small picture
+// loads after both, from the buffer the long ones were read into.
+TEST(LoadPicture, AFileLongerThanAnyPictureIsRefused) {
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string good = w32test::SolidBmp(4, 3, 0x2468AC);
+    std::string bytes = good + std::string(tk::kMaxBmpFileBytes - good.size(), '\0');
+    w32test::PutFile(dir / "fits.bmp", bytes);
+    bytes += '\0';
+    w32test::PutFile(dir / "long.bmp", bytes);
+    bytes = std::string();
+    w32test::PutFile(dir / "small.bmp", good);
+
+    tk::PictureRef fits = tk::LoadPicture(dir / "fits.bmp");
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->Pixel(3, 2), 0x2468ACu);
+    EXPECT_EQ(tk::LoadPicture(dir / "long.bmp"), nullptr);
+    tk::PictureRef small = tk::LoadPicture(dir / "small.bmp");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->Width(), 4);
+    EXPECT_EQ(small->Pixel(0, 0), 0x2468ACu);
+}
+
 TEST(MakePicture, KeepsEveryPixel) {
     tk::Bitmap bitmap(3, 4);
     for (int y = 0; y < 4; ++y)

@@ -251,6 +251,10 @@ public:
         if (!ReadFile(h_, buffer, want, &got, nullptr)) return 0;
         return got;
     }
+    long long Length() override {
+        LARGE_INTEGER size;
+        return GetFileSizeEx(h_, &size) ? size.QuadPart : -1;
+    }
 
 private:
     HANDLE h_;

@@ -36,6 +36,27 @@ PictureRef Wrap(HBITMAP bitmap, int width, int height) {
     // information, which links the library's exception machinery.
     return PictureRef(new Picture(width, height, std::move(native)));
 }
+
+// A 32-bit top-down DIB section: 0x00RRGGBB in memory is B, G, R, 0, the
+// layout of its pixels, so ours go there as they are.
+HBITMAP MakeSection(int width, int height, Color*& pixels) {
+    BITMAPINFO bi;
+    ZeroMemory(&bi, sizeof bi);
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP h = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (h && !bits) {
+        DeleteObject(h);
+        h = nullptr;
+    }
+    pixels = static_cast<Color*>(bits);
+    return h;
+}
 }  // namespace
 
 Picture::Picture(int width, int height, std::unique_ptr<Native> native)
@@ -55,32 +76,41 @@ Color Picture::Pixel(int x, int y) const {
 
 // Files are decoded by the toolkit's own reader, not the platform's: the
 // platform's faults on files cut short, and shows top-down files black under
-// Wine.
+// Wine. The pixels are decoded straight into the picture's DIB section.
 PictureRef LoadPicture(const std::string& path) {
-    Bitmap bitmap;
-    if (!ReadBmpFile(path, bitmap)) return nullptr;
-    return MakePicture(bitmap);
+    // The file's bytes go to a buffer kept from one load to the next: fresh
+    // memory costs more than the reading (each of its pages is mapped in
+    // anew). What a file beyond any title's size made it grow to is given
+    // back.
+    static std::string bytes;
+    struct GiveBack {
+        ~GiveBack() {
+            if (bytes.capacity() > (2u << 20)) std::string().swap(bytes);
+        }
+    } giveBack;
+    if (!ReadBmpBytes(path, bytes)) return nullptr;
+    struct Section : PixelPlace {
+        HBITMAP bitmap = nullptr;
+        int width = 0, height = 0;
+        Color* Pixels(int w, int h) override {
+            Color* pixels = nullptr;
+            bitmap = MakeSection(w, h, pixels);
+            width = w;
+            height = h;
+            return pixels;
+        }
+    } section;
+    if (!DecodeBmp(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), section))
+        return nullptr;
+    return Wrap(section.bitmap, section.width, section.height);
 }
 
-// A 32-bit top-down DIB section: 0x00RRGGBB in memory is B, G, R, 0, the
-// layout of its pixels, so ours are copied as they are.
 PictureRef MakePicture(const Bitmap& bitmap) {
     if (bitmap.width <= 0 || bitmap.height <= 0) return nullptr;
-    BITMAPINFO bi;
-    ZeroMemory(&bi, sizeof bi);
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = bitmap.width;
-    bi.bmiHeader.biHeight = -bitmap.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP h = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!h || !bits) {
-        if (h) DeleteObject(h);
-        return nullptr;
-    }
-    CopyMemory(bits, bitmap.pixels.data(), bitmap.pixels.size() * sizeof(Color));
+    Color* pixels = nullptr;
+    HBITMAP h = MakeSection(bitmap.width, bitmap.height, pixels);
+    if (!h) return nullptr;
+    CopyMemory(pixels, bitmap.pixels.data(), bitmap.pixels.size() * sizeof(Color));
     return Wrap(h, bitmap.width, bitmap.height);
 }
 

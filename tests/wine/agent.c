@@ -2,14 +2,16 @@
    agentctl.c. Some figures can only be read from inside: the count of the
    process's GDI objects (Wine's GetGuiResources is a stub, so the agent
    counts the used entries of the GDI handle table that the PEB points to),
-   the private memory as the process itself sees it, and the time the window
+   the private memory as the process itself sees it, the bytes its heaps
+   hold in blocks in use, and the time the window
    procedure spends from a pointer move to the end of the paint that follows.
 
    The agent subclasses the menu's window to watch its messages, then serves
    one-line commands on the named pipe \\.\pipe\velmora-agent-<pid>, one
    reply line each:
-     stats           gdi=<objects> private=<bytes> moves=<n> paints=<n>
-                     move_us=<total> paint_us=<total>: the first two read
+     stats           gdi=<objects> private=<bytes> heap=<bytes> moves=<n>
+                     paints=<n> move_us=<total> paint_us=<total>: the first
+                     three read
                      on the menu's thread between two of its messages, the
                      counts since the agent came
      switch N x,y... posts N pointer moves to the window, cycling through the
@@ -45,12 +47,13 @@ static HANDLE painted;
 
 static int gdi_objects(void);
 static SIZE_T private_bytes(void);
+static SIZE_T heap_bytes(void);
 
 /* Read on the menu's own thread, between two of its messages, so that no
    paint is half done (its buffer and device contexts would be counted). */
 static UINT read_message;
 static int read_gdi;
-static SIZE_T read_private;
+static SIZE_T read_private, read_heap;
 
 static LONGLONG now(void)
 {
@@ -69,6 +72,7 @@ static LRESULT CALLBACK watch(HWND h, UINT m, WPARAM w, LPARAM l)
     if (m == read_message && read_message) {
         read_gdi = gdi_objects();
         read_private = private_bytes();
+        read_heap = heap_bytes();
         return 0;
     }
     if (m == WM_MOUSEMOVE && armed == 1) {
@@ -115,6 +119,26 @@ static SIZE_T private_bytes(void)
     return c.PrivateUsage;
 }
 
+/* The bytes in blocks in use in all of the process's heaps (the C library's
+   included): unlike the pages the system counts, this does not move when a
+   heap keeps or gives back free memory, so it shows a leak of any size. */
+static SIZE_T heap_bytes(void)
+{
+    HANDLE heaps[64];
+    DWORD n = GetProcessHeaps(64, heaps), i;
+    SIZE_T total = 0;
+    if (n > 64) n = 64;
+    for (i = 0; i < n; i++) {
+        PROCESS_HEAP_ENTRY e;
+        if (!HeapLock(heaps[i])) continue;
+        e.lpData = NULL;
+        while (HeapWalk(heaps[i], &e))
+            if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) total += e.cbData;
+        HeapUnlock(heaps[i]);
+    }
+    return total;
+}
+
 static long long micros(LONGLONG ticks)
 {
     return ticks * 1000000 / frequency.QuadPart;
@@ -125,12 +149,13 @@ static void stats(char *out, size_t size)
     DWORD_PTR result;
     read_gdi = -1;
     read_private = 0;
+    read_heap = 0;
     if (!SendMessageTimeoutA(window, read_message, 0, 0, SMTO_NORMAL, 10000, &result)) {
         snprintf(out, size, "error: the menu's thread does not answer");
         return;
     }
-    snprintf(out, size, "gdi=%d private=%lu moves=%ld paints=%ld move_us=%lld paint_us=%lld",
-             read_gdi, (unsigned long)read_private, moves, paints,
+    snprintf(out, size, "gdi=%d private=%lu heap=%lu moves=%ld paints=%ld move_us=%lld paint_us=%lld",
+             read_gdi, (unsigned long)read_private, (unsigned long)read_heap, moves, paints,
              micros(move_ticks), micros(paint_ticks));
 }
 

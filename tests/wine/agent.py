@@ -69,7 +69,8 @@ def command(session, *words, timeout=120):
 
 def stats(session):
     """The agent's figures: gdi (objects in the handle table), private
-    (bytes), moves and paints (window messages handled since the agent came),
+    (bytes), heap (bytes in blocks in use in the process's heaps), moves
+    and paints (window messages handled since the agent came),
     move_us and paint_us (time spent in them)."""
     return {k: int(v) for k, v in (f.split("=", 1) for f in command(session, "stats").split())}
 

@@ -309,17 +309,25 @@ class PointerSoakTests(PointerCase):
         t0 = time.monotonic()
         done = drive(self.MOVES)
         _note("soak: %d moves handled in %.1f s; GDI objects %d -> %d, private memory %d -> %d KiB,"
-              " resident private %d -> %d KiB"
+              " heap blocks in use %d -> %d bytes, resident private %d -> %d KiB"
               % (done["moves"] - warm["moves"], time.monotonic() - t0, warm["gdi"], done["gdi"],
-                 warm["private"] // 1024, done["private"] // 1024, warm["resident"], done["resident"]))
+                 warm["private"] // 1024, done["private"] // 1024, warm["heap"], done["heap"],
+                 warm["resident"], done["resident"]))
         self.assertGreaterEqual(done["moves"] - warm["moves"], self.MOVES)
         self.assertGreater(done["paints"] - warm["paints"], self.MOVES // 2, "the moves were not painted")
         self.assertGreater(warm["gdi"], 0, "no GDI handle table seen")
         self.assertEqual(warm["gdi"], done["gdi"])
         # One title picture is 38 KB: keeping one in a hundred would grow by
-        # 760 KB over the moves.
+        # 760 KB over the moves. The bytes in use in the heaps are exact, so
+        # they are held to 16 KB (seen: 4 to 7 KB of Wine's own, whatever the
+        # number of moves); a block of 16 bytes kept at every move fails.
         self.assertLessEqual(done["private"], warm["private"] + 512 * 1024)
-        self.assertLessEqual(done["resident"], warm["resident"] + 512)
+        self.assertLessEqual(done["heap"], warm["heap"] + 16 * 1024)
+        # The resident pages Linux counts catch what no heap holds. A block of
+        # about a megabyte (seen 944 to 1044 KiB) is kept or given back at
+        # rest from one run to the next, either way, so that much is allowed
+        # on top.
+        self.assertLessEqual(done["resident"], warm["resident"] + 1536)
         self.assert_animates()
 
 

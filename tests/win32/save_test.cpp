@@ -68,6 +68,42 @@ TEST(Save, ReplacesTheFileAndLeavesNothingElse) {
     EXPECT_EQ(Bytes(dir / "new.ini"), "x");
 }
 
+// The new file takes the place of the file the path names, however the path
+// names it: the system's way of making a path full decides which file that
+// is, for the new file's name as for the folder it is written in.
+TEST(Save, EverySpellingOfThePathReplacesThatFile) {
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(CreateDirectoryA((dir / "sub").c_str(), nullptr));
+    char current[MAX_PATH];
+    ASSERT_NE(GetCurrentDirectoryA(sizeof current, current), 0u);
+    std::string forward = dir / "brisola.ini";
+    for (char& c : forward) c = c == '\\' ? '/' : c;
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"relative to the current folder", "brisola.ini"},
+        {"relative, through a folder and back", "sub\\..\\brisola.ini"},
+        {"through a folder and back", dir / "sub\\..\\brisola.ini"},
+        {"with forward slashes", forward},
+        {"with a trailing dot", dir / "brisola.ini."},
+        {"in the \\\\?\\ form", "\\\\?\\" + dir.path() + "\\brisola.ini"},
+    };
+    ASSERT_TRUE(SetCurrentDirectoryA(dir.path().c_str()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w32test::PutFile(dir / "brisola.ini", kOld);
+        const std::string data = std::string("saved ") + c.name + "\r\n";
+        const tk::SaveResult r = tk::SaveFile(c.path, data);
+        EXPECT_TRUE(r.ok) << r.failure;
+        EXPECT_EQ(Bytes(dir / "brisola.ini"), data);
+        EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"brisola.ini", "sub"}));
+        EXPECT_EQ(Names(dir / "sub"), std::vector<std::string>{});
+    }
+    SetCurrentDirectoryA(current);
+}
+
 TEST(Save, EachRefusalKeepsTheOldFile) {
     TempDir dir;
     ASSERT_TRUE(dir.ok());

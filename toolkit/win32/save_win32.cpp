@@ -1,12 +1,14 @@
 // Win32 back end: saving a file so that the old one survives any failure.
 //
 // The new bytes go to a file of our own in the target's folder (same volume,
-// so the final move is a rename and never a copy), are flushed and closed,
-// and then MoveFileExA puts that file in the target's place in one step.
-// Whatever fails, the temporary file is deleted and the target has not been
-// touched.
+// so that taking the target's place is a rename and never a copy), are
+// flushed, and then that file, still open, is renamed over the target in one
+// step. Whatever fails, the temporary file is deleted and the target has not
+// been touched.
 
 #include <algorithm>
+#include <cstddef>
+#include <cwchar>
 #include <string>
 
 #include "toolkit/files.h"
@@ -40,23 +42,106 @@ SaveResult Failed(DWORD code) {
     return r;
 }
 
-// Writes all of data to h, flushes it to the disk and closes h. Returns 0 or
-// the first error; the handle is closed in every case.
-DWORD WriteFlushClose(HANDLE h, const std::string& data) {
-    DWORD error = 0;
+// The rename of an open file, from ntdll: the one step MoveFileExA takes too,
+// after opening the file once more by its name and asking about it. Doing it
+// on the handle already open saves that second open, its queries and its
+// close, which under Wine cost as much as the rename itself. Every Windows NT
+// has both routines.
+struct RenameInformation {
+    BOOLEAN replaceIfExists;
+    HANDLE rootDirectory;
+    ULONG nameBytes;
+    WCHAR name[1];
+};
+struct IoStatus {
+    union {
+        LONG status;
+        void* pointer;
+    };
+    ULONG_PTR information;
+};
+constexpr int kFileRenameInformation = 10;
+using SetInformationFile = LONG(WINAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
+using StatusToError = ULONG(WINAPI*)(LONG);
+
+struct Ntdll {
+    SetInformationFile setInformationFile = nullptr;
+    StatusToError statusToError = nullptr;
+};
+
+const Ntdll& Routines() {
+    static Ntdll found;
+    static bool looked = false;
+    if (!looked) {
+        looked = true;
+        if (HMODULE ntdll = GetModuleHandleA("ntdll.dll")) {
+            found.setInformationFile = reinterpret_cast<SetInformationFile>(
+                reinterpret_cast<void*>(GetProcAddress(ntdll, "NtSetInformationFile")));
+            found.statusToError = reinterpret_cast<StatusToError>(
+                reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+        }
+    }
+    return found;
+}
+
+bool StartsWith(const std::wstring& s, const wchar_t* prefix) {
+    return s.compare(0, std::wcslen(prefix), prefix) == 0;
+}
+
+// The target's full name as the system itself spells it, which is what
+// renaming an open file takes: "\??\" before a drive path ("\??\C:\x.ini"),
+// "\??\UNC\" before a network one. The ANSI path is read in the code page
+// the ANSI file routines use and made full as they make it (GetFullPathNameW:
+// the current folder, "." and "..", "/", trailing dots and blanks). Empty when
+// no such name can be made of path.
+std::wstring SystemName(const std::string& path) {
+    const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+    const int chars = MultiByteToWideChar(codePage, 0, path.c_str(), -1, nullptr, 0);
+    if (chars <= 1) return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(chars), L'\0');
+    MultiByteToWideChar(codePage, 0, path.c_str(), -1, &wide[0], chars);
+    const DWORD room = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (room == 0) return std::wstring();
+    std::wstring full(room, L'\0');
+    const DWORD got = GetFullPathNameW(wide.c_str(), room, &full[0], nullptr);
+    if (got == 0 || got >= room) return std::wstring();
+    full.resize(got);
+    if (StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\"))
+        return L"\\??\\" + full.substr(4);
+    if (StartsWith(full, L"\\\\")) return L"\\??\\UNC\\" + full.substr(2);
+    return L"\\??\\" + full;
+}
+
+// Writes all of data to h and flushes it to the disk. Returns 0 or the first
+// error.
+DWORD WriteAndFlush(HANDLE h, const std::string& data) {
     std::size_t done = 0;
-    while (error == 0 && done < data.size()) {
+    while (done < data.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1 << 20));
         DWORD wrote = 0;
-        if (!::WriteFile(h, data.data() + done, chunk, &wrote, nullptr))
-            error = GetLastError();
-        else if (wrote != chunk)
-            error = ERROR_DISK_FULL;  // a short write without an error: no room left
+        if (!::WriteFile(h, data.data() + done, chunk, &wrote, nullptr)) return GetLastError();
+        if (wrote != chunk) return ERROR_DISK_FULL;  // a short write without an error: no room left
         done += wrote;
     }
-    if (error == 0 && !FlushFileBuffers(h)) error = GetLastError();
-    if (!CloseHandle(h) && error == 0) error = GetLastError();
-    return error;
+    return FlushFileBuffers(h) ? 0 : GetLastError();
+}
+
+// Puts the open file h in the place of the file of that system name, old
+// file or none, in one step. Returns 0 or the error.
+DWORD RenameOver(HANDLE h, const std::wstring& target, const Ntdll& nt) {
+    const std::size_t bytes = target.size() * sizeof(WCHAR);
+    // Always longer than a string keeps in itself, so on the heap, which
+    // aligns it for any type.
+    std::string buffer(offsetof(RenameInformation, name) + bytes + sizeof(WCHAR), '\0');
+    RenameInformation* info = reinterpret_cast<RenameInformation*>(&buffer[0]);
+    info->replaceIfExists = TRUE;
+    info->rootDirectory = nullptr;
+    info->nameBytes = static_cast<ULONG>(bytes);
+    std::copy(target.begin(), target.end(), info->name);
+    IoStatus io = {};
+    const LONG status = nt.setInformationFile(h, &io, info, static_cast<ULONG>(buffer.size()),
+                                              kFileRenameInformation);
+    return status >= 0 ? 0 : nt.statusToError(status);
 }
 
 }  // namespace
@@ -65,7 +150,7 @@ SaveResult SaveFile(const std::string& path, const std::string& data) {
     // The ANSI calls take no longer paths; say so before touching anything.
     if (path.size() >= MAX_PATH) return Failed(ERROR_FILENAME_EXCED_RANGE);
 
-    // A move would replace a read-only file under Wine, where the attribute
+    // A rename would replace a read-only file under Wine, where the attribute
     // is only a permission bit; Windows refuses. Refuse here on both, before
     // anything is written.
     const DWORD attrs = GetFileAttributesA(path.c_str());
@@ -73,8 +158,19 @@ SaveResult SaveFile(const std::string& path, const std::string& data) {
         (attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return Failed(ERROR_ACCESS_DENIED);
 
+    // The rename needs the routines of Windows NT (on Windows 95, 98 and Me
+    // MoveFileExA gives this same answer) and a name for the target in the
+    // system's form; a path that has none gets the system's answer to it.
+    const Ntdll& nt = Routines();
+    if (!nt.setInformationFile || !nt.statusToError) return Failed(ERROR_CALL_NOT_IMPLEMENTED);
+    const std::wstring target = SystemName(path);
+    if (target.empty()) return Failed(ERROR_PATH_NOT_FOUND);
+
     // The temporary file: a short name of our own beside the target,
-    // created new so that no file of anybody else's is ever emptied.
+    // created new so that no file of anybody else's is ever emptied; open
+    // for deleting, which its rename needs, and written through, so that
+    // where the file system can, it has the rename on the disk before it
+    // answers.
     const std::size_t cut = path.find_last_of("\\/");
     const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
     std::string temp;
@@ -89,22 +185,25 @@ SaveResult SaveFile(const std::string& path, const std::string& data) {
         for (int d = 0; d < 4; ++d) name[5 - d] = "0123456789ABCDEF"[(n >> (4 * d)) & 0xF];
         temp = folder + name;
         if (temp.size() >= MAX_PATH) return Failed(ERROR_FILENAME_EXCED_RANGE);
-        h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        h = CreateFileA(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
         if (h != INVALID_HANDLE_VALUE) break;
         error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return Failed(error);
     }
     if (h == INVALID_HANDLE_VALUE) return Failed(error);
 
-    error = WriteFlushClose(h, data);
-    if (error == 0 &&
-        !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = GetLastError();
+    // Flushed before it takes the target's place, never after.
+    error = WriteAndFlush(h, data);
+    if (error == 0) error = RenameOver(h, target, nt);
     if (error != 0) {
+        CloseHandle(h);
         DeleteFileA(temp.c_str());
         return Failed(error);
     }
+    // The new file is in place, whole and on the disk: closing our handle
+    // to it cannot take that back.
+    CloseHandle(h);
     SaveResult ok;
     ok.ok = true;
     return ok;

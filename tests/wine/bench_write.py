@@ -5,7 +5,14 @@ plainest flushed write of the same bytes (CreateFileA, WriteFile,
 FlushFileBuffers, CloseHandle), both looped inside a program of their own
 (bench/write_safe.cpp, bench/write_bare.cpp) so that no process start is
 timed. The two programs take turns, round after round, on the same folder of
-the same disk. Figures only: nothing here passes or fails.
+the same disk, each going first in every other round so that whatever the
+machine does meanwhile (other builds, the disk's own flushing) falls on both
+alike. One untimed turn each comes first, so that neither times the start of
+the prefix's Wine services, and the first writes of every turn are left out:
+a program's first few writes under Wine take up to twice as long as its
+later ones (measured here for both programs, settling within about ten),
+which weighs most on the one with more steps to wait on.
+Figures only: nothing here passes or fails.
 
 Run through scripts/bench:  scripts/bench write [--reps N]
 """
@@ -37,8 +44,10 @@ def main(argv=None):
     p.add_argument("--build", required=True, help="build folder holding bench/*.exe")
     p.add_argument("--prefix", required=True, help="Wine prefix")
     p.add_argument("--work", required=True, help="host folder to write in")
-    p.add_argument("--reps", type=int, default=200, help="writes per program")
-    p.add_argument("--rounds", type=int, default=5, help="turns each program takes")
+    p.add_argument("--reps", type=int, default=240, help="timed writes per program")
+    p.add_argument("--rounds", type=int, default=6, help="turns each program takes")
+    p.add_argument("--warmup", type=int, default=10,
+                   help="writes left out at the start of every turn")
     a = p.parse_args(argv)
 
     env = dict(os.environ, WINEPREFIX=os.path.abspath(a.prefix), WINEDEBUG="-all",
@@ -50,12 +59,21 @@ def main(argv=None):
     folder = wine_path(a.work)
     per_round = max(1, a.reps // a.rounds)
 
-    safe_times, bare_times = [], []
-    for _ in range(a.rounds):
-        # The first write of each turn finds a cold file; it is left out.
-        safe_times += run(safe, [folder, str(per_round + 1)], env)[1:]
-        bare_times += run(bare, [folder + "\\brisola.ini", folder + "\\plain.ini",
-                                 str(per_round + 1)], env)[1:]
+    def turn(program, writes):
+        count = str(a.warmup + writes)
+        if program == safe:
+            return run(safe, [folder, count], env)[a.warmup:]
+        return run(bare, [folder + "\\brisola.ini", folder + "\\plain.ini", count],
+                   env)[a.warmup:]
+
+    # Untimed: the safe program first, since the plain one copies its file.
+    turn(safe, 1)
+    turn(bare, 1)
+    times = {safe: [], bare: []}
+    for n in range(a.rounds):
+        for program in ((safe, bare) if n % 2 == 0 else (bare, safe)):
+            times[program] += turn(program, per_round)
+    safe_times, bare_times = times[safe], times[bare]
     size = os.path.getsize(os.path.join(a.work, "brisola.ini"))
     leftovers = sorted(set(os.listdir(a.work)) - {"brisola.ini", "plain.ini"})
     shutil.rmtree(a.work, ignore_errors=True)

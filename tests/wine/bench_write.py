@@ -1,6 +1,6 @@
 """The write path under Wine: the editor's saving of brisola.ini (the text
 built from the settings and saved through the toolkit's safe replace:
-temporary file, write, flush, close, move over the old file), against the
+temporary file, write, flush, rename over the old file, close), against the
 plainest flushed write of the same bytes (CreateFileA, WriteFile,
 FlushFileBuffers, CloseHandle), both looped inside a program of their own
 (bench/write_safe.cpp, bench/write_bare.cpp) so that no process start is

@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <string>
 
+#include "toolkit/codepage.h"
 #include "toolkit/files.h"
 
 // After our headers: its macros would rewrite names declared there.
@@ -171,7 +172,9 @@ SaveResult SaveFile(const std::string& path, const std::string& data) {
     // for deleting, which its rename needs, and written through, so that
     // where the file system can, it has the rename on the disk before it
     // answers.
-    const std::size_t cut = path.find_last_of("\\/");
+    // The folder ends at the last separator character, found character by
+    // character (a second byte of a double-byte character can be 0x5C).
+    const std::size_t cut = LastCharOf(path, "\\/", IsLeadByte);
     const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
     std::string temp;
     HANDLE h = INVALID_HANDLE_VALUE;

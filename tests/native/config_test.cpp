@@ -137,12 +137,12 @@ TEST(MenuConfigLayout, StoreLineTellsWhatDidNotConvert) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.line) + " \"" + c.text + "\"");
         MenuConfig config = Sample();
-        const config::LineSpec& spec = config::kLayout[c.line - 1];
-        EXPECT_EQ(config::StoreLine(spec, c.text, config), c.stored);
+        const config::LineSpec& entry = config::kLayout[c.line - 1];
+        EXPECT_EQ(config::StoreLine(entry, c.text, config), c.stored);
         // The line reads back as what was stored, or as the sample's value.
         const std::string expected =
             c.line == 14 ? "" : c.stored ? c.text : kSampleLines[c.line - 1];
-        EXPECT_EQ(config::FormatLine(spec, config), expected);
+        EXPECT_EQ(config::FormatLine(entry, config), expected);
         // No other line changed.
         for (int other = 1; other <= config::kLines; ++other) {
             if (other != c.line) {

@@ -23,12 +23,18 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
+import unittest
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+# The shipped programs' folder: $VELMORA_DIST, else the repository's dist/.
+DEFAULT_DIST = os.environ.get("VELMORA_DIST") or os.path.join(os.path.dirname(os.path.dirname(HERE)),
+                                                              "dist")
 
 SCREEN_WIDTH = 1024
 SCREEN_HEIGHT = 768
@@ -1218,3 +1224,12 @@ class WineHarness:
 
     def __exit__(self, *exc):
         self.close()
+
+
+def main(module, argv=None):
+    """Runs the tests of the module run as a program. A first argument that
+    names a folder is the dist folder, set as module.DIST."""
+    argv = list(sys.argv if argv is None else argv)
+    if len(argv) > 1 and not argv[1].startswith("-") and os.path.isdir(argv[1]):
+        module.DIST = os.path.abspath(argv.pop(1))
+    unittest.main(argv=argv)

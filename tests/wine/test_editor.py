@@ -1,7 +1,8 @@
 """End-to-end tests of the editor, dist/corvanta.exe, under Wine.
 
 Run:  python3 tests/wine/test_editor.py [DIST_FOLDER] [unittest options]
-The dist folder is DIST_FOLDER, else $VELMORA_DIST, else /work/main/dist.
+The dist folder is DIST_FOLDER, else $VELMORA_DIST, else the
+repository's dist/.
 Screenshots go to $VELMORA_SHOTS, else tests/wine/out/. See harness.py for
 VELMORA_DISPLAY and VELMORA_KEEP.
 
@@ -25,7 +26,7 @@ if HERE not in sys.path:
 
 import harness  # noqa: E402
 
-DIST = os.environ.get("VELMORA_DIST") or "/work/main/dist"
+DIST = harness.DEFAULT_DIST
 SHOTS = os.environ.get("VELMORA_SHOTS") or os.path.join(HERE, "out")
 EXE_NAME = "corvanta.exe"
 FORM_CLASS = "VelmoraForm"
@@ -390,11 +391,7 @@ def tearDownModule():
 
 
 def main(argv=None):
-    global DIST
-    argv = list(sys.argv if argv is None else argv)
-    if len(argv) > 1 and not argv[1].startswith("-") and os.path.isdir(argv[1]):
-        DIST = os.path.abspath(argv.pop(1))
-    unittest.main(argv=argv)
+    harness.main(sys.modules[__name__], argv)
 
 
 if __name__ == "__main__":

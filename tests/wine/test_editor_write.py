@@ -5,7 +5,7 @@ was set. A brisola.ini that no write can change gives the failure box and
 stays as it was.
 
 Run:  python3 tests/wine/test_editor_write.py [DIST_FOLDER] [unittest options]
-The dist folder is DIST_FOLDER, else $VELMORA_DIST, else /work/main/dist;
+The dist folder is DIST_FOLDER, else $VELMORA_DIST, else the repository's dist/;
 screenshots go to $VELMORA_SHOTS, else tests/wine/out/.
 """
 
@@ -229,7 +229,4 @@ def tearDownModule():
 
 
 if __name__ == "__main__":
-    argv = list(sys.argv)
-    if len(argv) > 1 and not argv[1].startswith("-") and os.path.isdir(argv[1]):
-        test_menu.DIST = os.path.abspath(argv.pop(1))
-    unittest.main(argv=argv)
+    harness.main(test_menu)

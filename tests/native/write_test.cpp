@@ -187,7 +187,11 @@ TEST_F(WriteIni, FailuresKeepTheOldFile) {
         {"locked by another program", kFolder,
          [&](sim::World& w) { w.AddFile(kIni, old, sim::kLocked); },
          "The process cannot access the file because it is being used by another process"},
-        {"path too long", longFolder, [&](sim::World& w) { w.AddFolder(longFolder); },
+        {"path too long", longFolder,
+         [&](sim::World& w) {
+             w.AddFolder(longFolder);
+             w.AddFile(longFolder + "\\brisola.ini", old);
+         },
          "The filename or extension is too long"},
     };
     for (const Case& c : cases) {
@@ -199,15 +203,20 @@ TEST_F(WriteIni, FailuresKeepTheOldFile) {
         FillButtons();
         c.arrange(world());
         const std::vector<std::string> before = WindowState();
+        const std::vector<std::string> filesBefore = world().FilesIn(c.folder);
         const sim::Call box = Write();
         ASSERT_EQ(box.text.size(), 2u);
         EXPECT_EQ(box.text[0], std::string("Sorry I have voices telling me ") + c.description + "!");
         EXPECT_EQ(box.text[1], "They madden me...");
         EXPECT_EQ(box.num[0], 0);
+        // The old file where the editor would write, and the one beside it
+        // in the usual folder, are as they were; no temporary file is left.
         EXPECT_EQ(*world().FileBytes(kIni), old);
         EXPECT_EQ(world().FilesIn(kFolder), std::vector<std::string>{"brisola.ini"});
-        EXPECT_EQ(world().FilesIn(c.folder).size(), c.folder == kFolder ? 1u : 0u)
-            << "no temporary file is left";
+        EXPECT_EQ(world().FilesIn(c.folder), filesBefore) << "no temporary file is left";
+        if (!filesBefore.empty()) {
+            EXPECT_EQ(*world().FileBytes(c.folder + "\\brisola.ini"), old);
+        }
         EXPECT_EQ(WindowState(), before);
     }
 }

@@ -591,7 +591,7 @@ const TitleDesign kTitles[] = {
      {MakeRgb(20, 90, 160), MakeRgb(90, 180, 230), MakeRgb(8, 40, 80), MakeRgb(180, 230, 255),
       MakeRgb(240, 250, 255), MakeRgb(255, 255, 255), MakeRgb(210, 240, 255),
       MakeRgb(235, 248, 255), MakeRgb(0, 30, 70)}},
-    {"title4.bmp", "Missing file", "shows the error message", 2,
+    {"title4.bmp", "About", "this disc and its menu", 2,
      {MakeRgb(100, 10, 20), MakeRgb(180, 40, 50), MakeRgb(40, 0, 6), MakeRgb(240, 140, 140),
       MakeRgb(255, 200, 190), MakeRgb(255, 255, 255), MakeRgb(255, 215, 210),
       MakeRgb(255, 225, 220), MakeRgb(40, 0, 0)}},
@@ -779,8 +779,8 @@ std::string ReadmeText() {
         "Guide         Opens docs\\guide.txt, a short guide to the menu.",
         "Pictures      Opens the pictures folder, with one sample picture.",
         "Web site      Opens https://example.com/ in the web browser.",
-        "Missing file  Points at nothere.doc, a file this disc does not hold, to",
-        "              show the message the menu gives when a file is missing.",
+        "About         Opens docs\\about.txt: what the menu is and how a disc",
+        "              like this one is made.",
         "",
         "Beside the buttons",
         "------------------",
@@ -789,6 +789,23 @@ std::string ReadmeText() {
         "Exit bar      Ends the menu.",
         "",
         "The menu's settings are in brisola.ini; the Corvanta editor changes them.",
+    });
+}
+
+std::string AboutText() {
+    return DosLines({
+        "ABOUT THIS DISC",
+        "===============",
+        "",
+        "The menu you see is Brisola, brisola.exe in this disc's folder. It reads",
+        "its captions, links and colours from brisola.ini beside it, and shows the",
+        "pictures and plays the sounds it finds there.",
+        "",
+        "Every link on this disc leads to a file or folder the disc holds, or to a",
+        "web address, so a check of the folder finds nothing to mend and a CD",
+        "image can be made of it as it is. Change it into a disc of your own: put",
+        "your files in, type your captions and links into the Corvanta editor,",
+        "and check the folder again before you make the image.",
     });
 }
 
@@ -803,8 +820,7 @@ std::string GuideText() {
         "2. Click a button to open its document, folder or web page. Files are",
         "   looked for on this disc, next to brisola.exe.",
         "",
-        "3. If a file cannot be found the menu says so and stays open: try the",
-        "   \"Missing file\" button to see that message.",
+        "3. If a file cannot be found the menu says so and stays open.",
         "",
         "4. The browse tab opens the disc itself, to look through its folders.",
         "",
@@ -818,10 +834,10 @@ std::string GuideText() {
 
 config::MenuConfig DemoConfig() {
     config::MenuConfig c;
-    c.captions = {"Read me", "Guide", "Pictures", "Web site", "Missing file"};
+    c.captions = {"Read me", "Guide", "Pictures", "Web site", "About"};
     // A leading % makes a link relative to the menu's own folder.
     c.links = {"%readme.txt", "%docs\\guide.txt", "%pictures\\", "https://example.com/",
-               "%nothere.doc"};
+               "%docs\\about.txt"};
     // The folder is taken from the drive's root; the disc's own folder is not
     // known while it is being built, so browse the whole drive.
     c.browseFolder = "\\";
@@ -877,6 +893,7 @@ int main(int argc, char** argv) {
     ok &= Write(root / "exit.wav", ExitSound());
     ok &= Write(root / "readme.txt", ReadmeText());
     ok &= Write(root / "docs" / "guide.txt", GuideText());
+    ok &= Write(root / "docs" / "about.txt", AboutText());
     ok &= Write(root / config::kFileName, config::FormatMenuConfig(DemoConfig()));
     return ok ? 0 : 1;
 }

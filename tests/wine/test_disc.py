@@ -80,12 +80,8 @@ class DiscImageTests(unittest.TestCase):
         cls.work = tempfile.mkdtemp(prefix="velmora-disc-")
         cls.addClassCleanup(shutil.rmtree, cls.work, True)
         cls.demo = demo
-        # The demo's fifth button points at a file the demo leaves out on
-        # purpose; the disc's copy holds it.
         cls.source = os.path.join(cls.work, FOLDER_NAME)
         shutil.copytree(demo, cls.source)
-        with open(os.path.join(cls.source, "nothere.doc"), "wb") as f:
-            f.write(b"now here\r\n")
         with open(os.path.join(cls.source, "docs", LONG_NAME), "wb") as f:
             f.write(b"long name\r\n")
         cls.iso = os.path.join(cls.work, "demo.iso")
@@ -101,9 +97,25 @@ class DiscImageTests(unittest.TestCase):
             raise AssertionError("reading the image back failed:\n" + r.stdout)
         subprocess.run(["chmod", "-R", "u+w", cls.cd], check=True)
 
-    def test_a_folder_with_errors_makes_no_image(self):
-        iso = os.path.join(self.work, "refused.iso")
+    def test_the_demo_as_it_stands_makes_an_image(self):
+        iso = os.path.join(self.work, "demo-as-built.iso")
         r = make_disc(self.demo, iso)
+        self.assertEqual(0, r.returncode, r.stdout)
+        self.assertIn("velmora-check: 0 errors, 0 warnings", r.stdout)
+        self.assertGreater(os.path.getsize(iso), 100000)
+
+    def test_a_folder_with_errors_makes_no_image(self):
+        # The demo with its fifth button pointed at a file it does not hold.
+        broken = os.path.join(self.work, "broken")
+        shutil.copytree(self.demo, broken)
+        ini = os.path.join(broken, "brisola.ini")
+        with open(ini, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        lines[9] = b"%nothere.doc"
+        with open(ini, "wb") as f:
+            f.write(b"\r\n".join(lines))
+        iso = os.path.join(self.work, "refused.iso")
+        r = make_disc(broken, iso)
         self.assertEqual(1, r.returncode, r.stdout)
         self.assertIn('error: brisola.ini line 10 (the link of button 5): the link "%nothere.doc"',
                       r.stdout)
@@ -224,7 +236,7 @@ class DiscImageTests(unittest.TestCase):
         cases = [   # button, what the shell opens on the disc
             (0, folder + "\\readme.txt"),
             (1, folder + "\\docs\\guide.txt"),
-            (4, folder + "\\nothere.doc"),
+            (4, folder + "\\docs\\about.txt"),
         ]
         for button, target in cases:
             with self.subTest(button=button):

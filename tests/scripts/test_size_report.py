@@ -2,6 +2,7 @@
 the shipped programs' flags, with and without a piece of the C++ library that
 brings the exception machinery along, with and without link-time
 optimization."""
+import hashlib
 import os
 import subprocess
 import tempfile
@@ -51,6 +52,10 @@ class SizeReportTests(unittest.TestCase):
                     run = subprocess.run([REPORT, exe + "=64"], capture_output=True, text=True)
                     self.assertEqual(run.returncode, status, run.stderr)
                     self.assertIn("%s.exe: %d bytes" % (name, os.path.getsize(exe)), run.stdout)
+                    with open(exe, "rb") as f:
+                        digest = hashlib.sha256(f.read()).hexdigest()
+                    self.assertRegex(run.stdout, r"%s\.exe: \d+ bytes \([^)]*\), SHA-256 %s\n"
+                                     % (name, digest))
                     self.assertIn("largest objects:", run.stdout)
                     if extra == LTO:
                         # The program's own code, by function and namespace.

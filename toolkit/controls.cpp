@@ -18,6 +18,7 @@ Control::Control(Form& form, FrameBox* parent, Rect rect, ControlKind kind, std:
 void Control::SetCaption(std::string caption) {
     if (caption_ == caption) return;
     caption_ = std::move(caption);
+    held_ = true;
     ApplyCaption();
 }
 

@@ -42,6 +42,14 @@ public:
     // A frame's, check box's or button's caption; a text box's text.
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
+    // Whether a text box's text is what the user typed or pasted. The
+    // program's texts are in the system's ANSI code page, and so is
+    // Caption(); a character the code page has no place for (Greek or
+    // Chinese on a Western system, an emoji anywhere) reaches it as "?", and
+    // no look-alike is put in its place (an omega is not taken for an O).
+    // Then this is false, until the program sets the text again or the
+    // user's text fits once more.
+    bool Held() const { return held_; }
     const Font& GetFont() const { return font_; }
 
     // Frames take no focus; every other control is a stop of the Tab key.
@@ -65,8 +73,14 @@ public:
     WindowHandle Hwnd() const;
 
     // ---- for the back ends ----
-    // The platform changed the text (the user typed) or the tick.
-    void TextFromUser(std::string text) { caption_ = std::move(text); }
+    // The platform changed the text (the user typed) or the tick. held is
+    // false when the user's text has a character that the system's ANSI
+    // code page has no place for; text then holds the code page's default
+    // character ("?") in its place.
+    void TextFromUser(std::string text, bool held = true) {
+        caption_ = std::move(text);
+        held_ = held;
+    }
     void ValueFromUser(int value) { value_ = value; }
     int RawValue() const { return value_; }
     bool MultiLine() const { return multiLine_; }
@@ -79,6 +93,7 @@ protected:
     void ApplyValue();           // back end: tick or thumb position
 
     int value_ = 0;
+    bool held_ = true;
 
 private:
     void Create();  // back end, from the constructor

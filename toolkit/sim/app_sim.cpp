@@ -201,7 +201,15 @@ bool Type(tk::Form& form, const std::string& text) {
     return Drive([&] {
         tk::Control* focus = form.ActiveControl();
         if (focus && focus->Kind() == tk::ControlKind::TextBox)
-            focus->TextFromUser(focus->Caption() + text);
+            focus->TextFromUser(focus->Caption() + text, focus->Held());
+    });
+}
+
+bool TypeBeyondCodePage(tk::Form& form, const std::string& shownAs) {
+    return Drive([&] {
+        tk::Control* focus = form.ActiveControl();
+        if (focus && focus->Kind() == tk::ControlKind::TextBox)
+            focus->TextFromUser(focus->Caption() + shownAs, false);
     });
 }
 

@@ -131,6 +131,10 @@ bool Press(tk::Form& form, Key key);
 bool AccessKey(tk::Form& form, char letter);
 // Typed text goes to the end of the focused text box.
 bool Type(tk::Form& form, const std::string& text);
+// Typed (or pasted) text with characters that the system's code page has no
+// place for: the text box gets shownAs, which has the code page's "?" in
+// their places, and no longer holds what the user typed (TextBox::Held).
+bool TypeBeyondCodePage(tk::Form& form, const std::string& shownAs);
 // Runs any handler the same way (catching the end of the program). Called
 // inside a yield (from onYield), these run the action and let the end of the
 // program pass up to the outermost call.

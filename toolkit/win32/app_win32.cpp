@@ -90,21 +90,24 @@ int Run(Form& mainForm) {
     if (!mainWindow) return 1;
     mainForm.Load();
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    // The messages in their wide form, so that a character typed into a text
+    // box reaches it as typed, whatever the code page can hold of it; the
+    // system gives our other windows their messages in the code page.
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (win32::KeyboardMessage(msg)) continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     return 0;
 }
 
 void DoEvents() {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) End();
         if (win32::KeyboardMessage(msg)) continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
 }
 

@@ -179,10 +179,16 @@ void Control::Create() {
     if (!parent) return;
     const RECT at = win32::PixelRect(Bounds());
     const int id = nextId++;
-    HWND hwnd = CreateWindowExA(ex, cls, caption_.c_str(), ws, at.left, at.top,
-                                at.right - at.left, at.bottom - at.top, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                GetModuleHandleA(nullptr), nullptr);
+    HMENU menuId = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+    // A text box is a wide window: it keeps what the user types as typed,
+    // and its text is judged against the code page when it is read.
+    HWND hwnd = kind_ == ControlKind::TextBox
+                    ? CreateWindowExW(ex, L"EDIT", win32::WideFromAnsi(caption_).c_str(), ws,
+                                      at.left, at.top, at.right - at.left, at.bottom - at.top,
+                                      parent, menuId, GetModuleHandleA(nullptr), nullptr)
+                    : CreateWindowExA(ex, cls, caption_.c_str(), ws, at.left, at.top,
+                                      at.right - at.left, at.bottom - at.top, parent, menuId,
+                                      GetModuleHandleA(nullptr), nullptr);
     if (!hwnd) return;
     native_->hwnd = hwnd;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<Widget*>(this)));
@@ -315,11 +321,12 @@ bool ControlMessage(UINT msg, WPARAM wp, LPARAM lp) {
         switch (c->Kind()) {
             case ControlKind::TextBox:
                 if (code == EN_CHANGE) {
-                    int n = GetWindowTextLengthA(from);
-                    std::string text(n > 0 ? n + 1 : 1, '\0');
-                    n = GetWindowTextA(from, &text[0], static_cast<int>(text.size()));
-                    text.resize(n > 0 ? n : 0);
-                    c->TextFromUser(text);
+                    int n = GetWindowTextLengthW(from);
+                    std::wstring wide(n > 0 ? n + 1 : 1, L'\0');
+                    n = GetWindowTextW(from, &wide[0], static_cast<int>(wide.size()));
+                    std::string text;
+                    const bool held = win32::AnsiFromWide(wide.data(), n > 0 ? n : 0, CP_ACP, text);
+                    c->TextFromUser(text, held);
                 }
                 break;
             case ControlKind::CheckBox:
@@ -374,7 +381,7 @@ bool KeyboardMessage(MSG& msg) {
         return true;
     }
     if ((msg.message == WM_CHAR || msg.message == WM_KEYUP) && msg.wParam == VK_TAB) return true;
-    return IsDialogMessageA(top, &msg) != 0;
+    return IsDialogMessageW(top, &msg) != 0;
 }
 
 void NextDialogControl(Form& form, WPARAM wp, LPARAM lp) {

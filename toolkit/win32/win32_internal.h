@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/types.h"
@@ -38,6 +40,18 @@ bool DrawnRect(const Widget& widget, RECT& out);
 HDC SourceDc();
 // The brush of the form's background.
 HBRUSH BackBrush(const Form& form);
+
+// Text of the program's (in the system's ANSI code page) as the platform's
+// wide text.
+std::wstring WideFromAnsi(const std::string& text);
+// Wide text (length characters) in the given code page, into out; true when
+// every character has a place of its own there. False when one has none
+// (the code page's default character, "?", stands in its place) or would
+// only be given a look-alike (an omega as O, an L with stroke as L, a
+// full-width A as A): look-alikes are not made. For code pages that cannot
+// tell which characters they missed (UTF-8 and the like) the text is held
+// when it converts back unchanged.
+bool AnsiFromWide(const wchar_t* text, int length, unsigned codePage, std::string& out);
 
 // The widget that a child window of ours stands for (a control or a native
 // label), or nullptr.

@@ -897,6 +897,24 @@ class Session:
             raise HarnessError("xdotool %s: %s" % (" ".join(args), r.stderr.strip()))
         return r.stdout
 
+    def map_keys(self, keysyms):
+        """Gives each X keysym (such as "Greek_alpha") a key code of its own
+        among those that carry none, so that `xdotool key` presses a real
+        key for it. A Wine program reads the keyboard map once, as it starts:
+        call this before starting the program that is to get the keys."""
+        env = dict(os.environ, DISPLAY=self.harness.display)
+        table = subprocess.run(["xmodmap", "-pke"], env=env, stdout=subprocess.PIPE,
+                               text=True, check=True, timeout=10).stdout
+        taken = {sym for line in table.splitlines() for sym in line.partition("=")[2].split()}
+        spare = [int(line.split()[1]) for line in table.splitlines()
+                 if line.startswith("keycode") and not line.partition("=")[2].split()]
+        wanted = [k for k in keysyms if k not in taken]
+        if len(spare) < len(wanted):
+            raise HarnessError("no spare key codes for %s" % wanted)
+        for code, sym in zip(spare, wanted):
+            subprocess.run(["xmodmap", "-e", "keycode %d = %s %s" % (code, sym, sym)], env=env,
+                           check=True, timeout=10)
+
     def click(self, x, y, button=1):
         self.xdotool("mousemove", str(x), str(y), "click", str(button))
 
@@ -1008,7 +1026,8 @@ def setup_registry():
 
 def missing_tools():
     """The host programs the harness needs that are not installed."""
-    need = ["wine", "wineserver", "wineboot", "Xvfb", "xev", "xdotool", "import", CC, "cp"]
+    need = ["wine", "wineserver", "wineboot", "Xvfb", "xev", "xdotool", "xmodmap", "import", CC,
+            "cp"]
     return [t for t in need if shutil.which(t) is None]
 
 

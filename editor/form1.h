@@ -76,10 +76,28 @@ public:
     // Builds the file's text from the window and saves it at path, in place
     // of any file there (the old one is kept whole on failure).
     tk::SaveResult SaveSettings(const std::string& path) const;
+    // The first field (in the order of the file) whose text is not what the
+    // user typed, because the system's code page has no place for some of
+    // its characters, named as the window names it; empty when all hold.
+    std::string FieldBeyondCodePage() const;
+
+    // Where the loading of brisola.ini stopped, and why; line 0 when it
+    // did not stop early (every line taken, or no file to load).
+    struct LoadStop {
+        enum Why { kComplete, kUnopened, kEnded, kNoFlag, kNoNumber, kNoColour };
+        int line = 0;
+        Why why = kComplete;
+        int value = 0;  // kNoColour: the component the bar refused
+    };
 
 private:
-    void LoadSettings();
+    LoadStop LoadSettings();
 };
+
+// What the author is told of a loading that stopped early: the line, what
+// is wrong with it and which lines show the editor's defaults instead of the
+// file's; empty when there is nothing to tell.
+std::string LoadStopMessage(const Form1::LoadStop& stop);
 
 // The help text of the More Information panel: 28 lines, each ended by
 // CR LF.

@@ -9,10 +9,12 @@
 #include <memory>
 
 #include "config/lines.h"
+#include "config/menu_config.h"
 #include "config/values.h"
 #include "editor/form1.h"
 #include "toolkit/events.h"
 #include "toolkit/files.h"
+#include "toolkit/msgbox.h"
 #include "toolkit/program.h"
 
 namespace editor {
@@ -39,9 +41,15 @@ void Form1::Load() {
     SetCaption("Velmora INI Programmer  (" + std::to_string(v.major) + "." +
                std::to_string(v.minor) + "." + std::to_string(v.revision) + ")");
 
-    LoadSettings();
+    const LoadStop stop = LoadSettings();
 
     Show();
+    // A file that stopped loading early leaves its later lines at the
+    // editor's defaults, and the next write would put those in place of the
+    // author's. Said once, as the window comes up, before anything can be
+    // changed or written: a warning, since nothing is lost yet.
+    const std::string stopped = LoadStopMessage(stop);
+    if (!stopped.empty()) tk::MsgBox(stopped + ".", tk::kMsgExclamation, "Corvanta");
     Text1[0]->SetFocus();
 }
 
@@ -53,40 +61,50 @@ constexpr std::size_t kShortestFound = 4;  // a found file's name is at least th
 int Component(int value) { return std::min(255, std::max(0, value)); }
 }  // namespace
 
-void Form1::LoadSettings() {
+Form1::LoadStop Form1::LoadSettings() {
     const std::string path = InFolder(tk::AppPath(), "brisola.ini");
-    if (tk::Dir(path).size() < kShortestFound) return;
+    if (tk::Dir(path).size() < kShortestFound) return LoadStop();
 
     // The file closes when this returns, at whichever line it stopped.
     std::unique_ptr<tk::InputFile> file = tk::OpenInput(path);
+    if (!file) return LoadStop{1, LoadStop::kUnopened};
     config::LineReader reader(file.get());
     std::string line;
     bool flag = false;
     std::int16_t number = 0;
+    int at = 0;  // the line being taken
+    const auto read = [&] {
+        ++at;
+        return reader.ReadLine(line);
+    };
 
     for (int n = 0; n < 5; ++n) {
-        if (!reader.ReadLine(line)) return;
+        if (!read()) return LoadStop{at, LoadStop::kEnded};
         Text1[n]->SetText(line);
-        if (!reader.ReadLine(line)) return;
+        if (!read()) return LoadStop{at, LoadStop::kEnded};
         Text2[n]->SetText(line);
     }
-    if (!reader.ReadLine(line)) return;
+    if (!read()) return LoadStop{at, LoadStop::kEnded};
     Text2[5]->SetText(line);
 
-    if (!reader.ReadLine(line) || !config::ParseFlag(line, flag)) return;
-    Check1.SetValue(flag ? 1 : 0);
-    if (!reader.ReadLine(line) || !config::ParseFlag(line, flag)) return;
-    Check3.SetValue(flag ? 1 : 0);
+    tk::CheckBox* const checks[] = {&Check1, &Check3};
+    for (tk::CheckBox* check : checks) {
+        if (!read()) return LoadStop{at, LoadStop::kEnded};
+        if (!config::ParseFlag(line, flag)) return LoadStop{at, LoadStop::kNoFlag};
+        check->SetValue(flag ? 1 : 0);
+    }
 
-    if (!reader.ReadLine(line)) return;  // the empty line between options and colours
+    if (!read()) return LoadStop{at, LoadStop::kEnded};  // the empty line between options and colours
 
     // The text colour: each component is stored, then its bar moved; a bar
     // takes only -255 to 0 and refuses anything else, which ends the loading.
     std::int16_t* const text[] = {&Red1, &Green1, &Blue1};
     for (int i = 0; i < 3; ++i) {
-        if (!reader.ReadLine(line) || !config::ParseNumber(line, number)) return;
+        if (!read()) return LoadStop{at, LoadStop::kEnded};
+        if (!config::ParseNumber(line, number)) return LoadStop{at, LoadStop::kNoNumber};
         *text[i] = number;
-        if (!VScroll1[i]->SetValue(-static_cast<int>(number))) return;
+        if (!VScroll1[i]->SetValue(-static_cast<int>(number)))
+            return LoadStop{at, LoadStop::kNoColour, number};
     }
     Label7.SetForeColor(tk::MakeColor(Red1, Green1, Blue1));
     Shape2.SetFillColor(tk::MakeColor(-VScroll1[0]->Value(), -VScroll1[1]->Value(),
@@ -94,10 +112,50 @@ void Form1::LoadSettings() {
 
     std::int16_t* const back[] = {&Red2, &Green2, &Blue2};
     for (int i = 0; i < 3; ++i) {
-        if (!reader.ReadLine(line) || !config::ParseNumber(line, number)) return;
+        if (!read()) return LoadStop{at, LoadStop::kEnded};
+        if (!config::ParseNumber(line, number)) return LoadStop{at, LoadStop::kNoNumber};
         *back[i] = number;
     }
     Shape3[1]->SetFillColor(tk::MakeColor(Component(Red2), Component(Green2), Component(Blue2)));
+    return LoadStop();
+}
+
+std::string LoadStopMessage(const Form1::LoadStop& stop) {
+    using S = Form1::LoadStop;
+    const std::string line = std::to_string(stop.line);
+    std::string what;
+    switch (stop.why) {
+        case S::kComplete:
+            return std::string();
+        case S::kUnopened:
+            what = "brisola.ini could not be opened";
+            break;
+        case S::kEnded:
+            what = stop.line == 1 ? "brisola.ini is empty"
+                                  : "brisola.ini ends after line " + std::to_string(stop.line - 1);
+            break;
+        case S::kNoFlag:
+            what = "brisola.ini line " + line + " is not True or False";
+            break;
+        case S::kNoNumber:
+            what = "brisola.ini line " + line + " is not a whole number from -32768 to 32767";
+            break;
+        case S::kNoColour:
+            // The value itself was taken, and is written back as it stands.
+            what = "brisola.ini line " + line + " is " + std::to_string(stop.value) +
+                   ", not a colour from 0 to 255; it is kept as it is, but";
+            break;
+    }
+    // The lines that were not taken: from the failing one, or after it when
+    // its value was kept, to the last.
+    const int first = stop.why == S::kNoColour ? stop.line + 1 : stop.line;
+    std::string rest;
+    if (first == config::kLines)
+        rest = "line " + std::to_string(first) + " was not loaded and shows its default";
+    else
+        rest = "lines " + std::to_string(first) + " to " + std::to_string(config::kLines) +
+               " were not loaded and show their defaults";
+    return what + (stop.why == S::kNoColour ? " " : "; ") + rest;
 }
 
 }  // namespace editor

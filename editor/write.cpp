@@ -35,6 +35,16 @@ config::MenuConfig Form1::Settings() const {
     return c;
 }
 
+std::string Form1::FieldBeyondCodePage() const {
+    for (int n = 0; n < config::kButtons; ++n) {
+        const std::string button = std::to_string(n + 1);
+        if (!Text1[n]->Held()) return "The text of button " + button;
+        if (!Text2[n]->Held()) return "The command of button " + button;
+    }
+    if (!Text2[5]->Held()) return "The folder opened when the CD is explored";
+    return std::string();
+}
+
 tk::SaveResult Form1::SaveSettings(const std::string& path) const {
     return tk::SaveFile(path, config::FormatMenuConfig(Settings()));
 }
@@ -52,6 +62,16 @@ void Form1::Command3_Click() {
             tk::MsgBox("Please enter button text for button " + button, tk::kMsgOk, kTitle);
             return;
         }
+    }
+
+    // A field holding characters the code page has no place for would reach
+    // the file as "?": refused, naming the field, and nothing is written.
+    const std::string unheld = FieldBeyondCodePage();
+    if (!unheld.empty()) {
+        tk::MsgBox(unheld + " has characters that cannot be written to brisola.ini on this "
+                   "computer; nothing was written. Please replace them.",
+                   tk::kMsgExclamation, kTitle);
+        return;
     }
 
     const std::string path = InFolder(tk::AppPath(), config::kFileName);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/native/editor_fixture.h"
+#include "toolkit/msgbox.h"
 
 namespace testing_editor {
 namespace {
@@ -73,7 +74,28 @@ struct Case {
     const char* name;
     std::function<void(sim::World&)> disc;  // puts D:\editor\brisola.ini (or not)
     std::function<Fields()> expected;
+    std::string message;  // the warning shown as the window comes up; empty: none
 };
+
+// The end of every warning: the lines from the given one to line 20.
+std::string Rest(int from) {
+    if (from == 20) return "line 20 was not loaded and shows its default.";
+    return "lines " + std::to_string(from) + " to 20 were not loaded and show their defaults.";
+}
+std::string Ended(int after) {
+    return "brisola.ini ends after line " + std::to_string(after) + "; " + Rest(after + 1);
+}
+std::string NoFlag(int line) {
+    return "brisola.ini line " + std::to_string(line) + " is not True or False; " + Rest(line);
+}
+std::string NoNumber(int line) {
+    return "brisola.ini line " + std::to_string(line) +
+           " is not a whole number from -32768 to 32767; " + Rest(line);
+}
+std::string NoColour(int line, int value) {
+    return "brisola.ini line " + std::to_string(line) + " is " + std::to_string(value) +
+           ", not a colour from 0 to 255; it is kept as it is, but " + Rest(line + 1);
+}
 
 void Put(sim::World& w, const std::string& bytes, unsigned attrs = sim::kNormal) {
     w.AddFile("D:\\editor\\brisola.ini", bytes, attrs);
@@ -82,20 +104,26 @@ void Put(sim::World& w, const std::string& bytes, unsigned attrs = sim::kNormal)
 TEST_F(LoadTest, EachFileLeavesWhatTheLoadingRuleGives) {
     const std::string sixMiB(6u << 20, 'A');
     const Case cases[] = {
-        {"no file", [](sim::World&) {}, [] { return Fields(); }},
-        {"a full file", [](sim::World& w) { Put(w, Join(FullLines())); }, [] { return FilledTo(20); }},
+        {"no file", [](sim::World&) {}, [] { return Fields(); }, ""},
+        {"a full file", [](sim::World& w) { Put(w, Join(FullLines())); }, [] { return FilledTo(20); },
+         ""},
         {"line ends of LF alone", [](sim::World& w) { Put(w, Join(FullLines(), "\n")); },
-         [] { return FilledTo(20); }},
+         [] { return FilledTo(20); }, ""},
         {"no line end after line 20", [](sim::World& w) {
              std::string s = Join(FullLines());
              Put(w, s.substr(0, s.size() - 2));
-         }, [] { return FilledTo(20); }},
+         }, [] { return FilledTo(20); }, ""},
         {"more than 20 lines", [](sim::World& w) {
              Put(w, Join(FullLines()) + Join({"junk", "300", "False"}));
-         }, [] { return FilledTo(20); }},
-        {"11 lines", [](sim::World& w) { Put(w, Join(First(11))); }, [] { return FilledTo(11); }},
+         }, [] { return FilledTo(20); }, ""},
+        {"11 lines", [](sim::World& w) { Put(w, Join(First(11))); }, [] { return FilledTo(11); },
+         Ended(11)},
         {"an empty line 12", [](sim::World& w) { Put(w, Join(With(FullLines(), 12, ""))); },
-         [] { return FilledTo(11); }},
+         [] { return FilledTo(11); }, NoFlag(12)},
+        {"yes on line 12", [](sim::World& w) { Put(w, Join(With(FullLines(), 12, "yes"))); },
+         [] { return FilledTo(11); },
+         "brisola.ini line 12 is not True or False; lines 12 to 20 were not loaded and show "
+         "their defaults."},
         {"False and True on lines 12 and 13", [](sim::World& w) {
              Put(w, Join(With(With(First(14), 12, "False"), 13, "True")));
          }, [] {
@@ -103,23 +131,30 @@ TEST_F(LoadTest, EachFileLeavesWhatTheLoadingRuleGives) {
              f.check1 = 0;
              f.check3 = 1;
              return f;
-         }},
-        {"no line 14", [](sim::World& w) { Put(w, Join(First(13))); }, [] { return FilledTo(13); }},
+         }, Ended(14)},
+        {"no line 14", [](sim::World& w) { Put(w, Join(First(13))); }, [] { return FilledTo(13); },
+         Ended(13)},
         {"line 15 is 300", [](sim::World& w) { Put(w, Join(With(FullLines(), 15, "300"))); }, [] {
              Fields f = FilledTo(14);
              f.red1 = 300;  // stored; its bar refuses it, and nothing more is read
              return f;
-         }},
+         }, NoColour(15, 300)},
         {"line 17 is -5", [](sim::World& w) { Put(w, Join(With(FullLines(), 17, "-5"))); }, [] {
              Fields f = FilledTo(16);
              f.blue1 = -5;
              return f;
-         }},
+         }, NoColour(17, -5)},
         {"line 16 is no number", [](sim::World& w) { Put(w, Join(With(FullLines(), 16, "green"))); },
-         [] { return FilledTo(15); }},
+         [] { return FilledTo(15); }, NoNumber(16)},
         {"line 19 beyond a 16-bit number", [](sim::World& w) {
              Put(w, Join(With(FullLines(), 19, "70000")));
-         }, [] { return FilledTo(18); }},
+         }, [] { return FilledTo(18); }, NoNumber(19)},
+        {"19 lines", [](sim::World& w) { Put(w, Join(First(19))); }, [] { return FilledTo(19); },
+         Ended(19)},
+        {"line 20 is no number", [](sim::World& w) { Put(w, Join(With(FullLines(), 20, "6O"))); },
+         [] { return FilledTo(19); },
+         "brisola.ini line 20 is not a whole number from -32768 to 32767; line 20 was not "
+         "loaded and shows its default."},
         {"a background component of 300", [](sim::World& w) {
              Put(w, Join(With(FullLines(), 18, "300")));
          }, [] {
@@ -127,16 +162,17 @@ TEST_F(LoadTest, EachFileLeavesWhatTheLoadingRuleGives) {
              f.red2 = 300;  // kept as read; the sample shows the nearest colour
              f.shape3 = tk::MakeColor(255, 50, 60);
              return f;
-         }},
+         }, ""},
         {"a hidden file", [](sim::World& w) { Put(w, Join(FullLines()), sim::kHidden); },
-         [] { return Fields(); }},
+         [] { return Fields(); }, ""},
         {"a system file", [](sim::World& w) { Put(w, Join(FullLines()), sim::kSystem); },
-         [] { return Fields(); }},
+         [] { return Fields(); }, ""},
         {"an unreadable file", [](sim::World& w) { Put(w, Join(FullLines()), sim::kUnreadable); },
-         [] { return Fields(); }},
+         [] { return Fields(); }, "brisola.ini could not be opened; " + Rest(1)},
         {"a folder of that name", [](sim::World& w) { w.AddFolder("D:\\editor\\brisola.ini"); },
-         [] { return Fields(); }},
-        {"an empty file", [](sim::World& w) { Put(w, ""); }, [] { return Fields(); }},
+         [] { return Fields(); }, ""},
+        {"an empty file", [](sim::World& w) { Put(w, ""); }, [] { return Fields(); },
+         "brisola.ini is empty; " + Rest(1)},
         {"binary bytes with NULs", [](sim::World& w) {
              Put(w, std::string("\x00\xff\x01", 3) + "\r" + std::string("\x89PNG\x00", 5) + "\n\r");
          }, [] {
@@ -145,12 +181,12 @@ TEST_F(LoadTest, EachFileLeavesWhatTheLoadingRuleGives) {
              f.text2[0] = std::string("\x89PNG\x00", 5);
              f.text1[1] = "";
              return f;
-         }},
+         }, Ended(3)},
         {"a line of 6 MiB", [&sixMiB](sim::World& w) { Put(w, sixMiB); }, [&sixMiB] {
              Fields f;
              f.text1[0] = sixMiB;
              return f;
-         }},
+         }, Ended(1)},
         {"10000 lines", [](sim::World& w) {
              std::string s;
              for (int i = 0; i < 10000; ++i) s += "line\r\n";
@@ -160,18 +196,48 @@ TEST_F(LoadTest, EachFileLeavesWhatTheLoadingRuleGives) {
              for (int i = 0; i < 5; ++i) f.text1[i] = f.text2[i] = "line";
              f.text2[5] = "line";  // then "line" is no flag
              return f;
-         }},
+         }, NoFlag(12)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         c.disc(world());
+        // The window must be up when the box is: it is the box's owner, and
+        // the author sees the fields the message speaks of.
+        std::vector<bool> shownUnderBox;
+        world().msgBoxAnswer = [&](const sim::Call&) {
+            shownUnderBox.push_back(form().Visible());
+            return 1;
+        };
         ASSERT_TRUE(Start());
         EXPECT_EQ(Fields::Of(form()), c.expected());
         EXPECT_TRUE(form().Visible());
         EXPECT_EQ(form().ActiveControl(), form().Text1[0]);
+        const std::vector<sim::Call> boxes = world().CallsNamed("MsgBox");
+        if (c.message.empty()) {
+            EXPECT_TRUE(boxes.empty()) << boxes.front().text[0];
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u) << "told once";
+        EXPECT_EQ(boxes[0].text[0], c.message);
+        EXPECT_EQ(boxes[0].text[1], "Corvanta");
+        EXPECT_EQ(boxes[0].num[0], tk::kMsgExclamation) << "a warning with OK alone";
+        EXPECT_EQ(shownUnderBox, std::vector<bool>{true});
     }
+}
+
+// The warning is given once: a write afterwards shows only its own box, and
+// the loading is not run again.
+TEST_F(LoadTest, AStoppedLoadingWarnsOnceAndNotAgainOnWrite) {
+    Put(world(), Join(With(FullLines(), 12, "yes")));
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(world().Count("MsgBox"), 1);
+    ASSERT_TRUE(sim::AccessKey(form(), 'W'));
+    const std::vector<sim::Call> boxes = world().CallsNamed("MsgBox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text[1], "INI File Saved...");
+    EXPECT_EQ(world().Count("OpenInput"), 1);
 }
 
 TEST_F(LoadTest, AFullFileShowsItsTextColourInThePreview) {

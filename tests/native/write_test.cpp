@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/native/editor_output_fixture.h"
+#include "toolkit/msgbox.h"
 
 namespace {
 
@@ -219,6 +220,75 @@ TEST_F(WriteIni, FailuresKeepTheOldFile) {
         }
         EXPECT_EQ(WindowState(), before);
     }
+}
+
+// A field that holds characters the code page has no place for would reach
+// the file as "?": the write is refused with a box naming the first such
+// field in the order of the file, and nothing is written.
+TEST_F(WriteIni, RefusesTextTheCodePageCannotHold) {
+    struct Case {
+        const char* name;
+        std::function<tk::TextBox*(editor::Form1&)> field;  // typed into beyond the code page
+        std::function<tk::TextBox*(editor::Form1&)> second;  // another, later one; may be null
+        const char* named;
+    };
+    const Case cases[] = {
+        {"button 1's text", [](editor::Form1& f) { return f.Text1[0]; }, nullptr,
+         "The text of button 1"},
+        {"button 3's command", [](editor::Form1& f) { return f.Text2[2]; }, nullptr,
+         "The command of button 3"},
+        {"the browse folder", [](editor::Form1& f) { return f.Text2[5]; }, nullptr,
+         "The folder opened when the CD is explored"},
+        {"button 5's text before the browse folder", [](editor::Form1& f) { return f.Text2[5]; },
+         [](editor::Form1& f) { return f.Text1[4]; }, "The text of button 5"},
+        {"button 2's text before its command", [](editor::Form1& f) { return f.Text2[1]; },
+         [](editor::Form1& f) { return f.Text1[1]; }, "The text of button 2"},
+    };
+    const std::string old = "the author's own bytes\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        world().AddFile(kIni, old);
+        Open();
+        FillButtons();
+        for (const auto& pick : {c.field, c.second}) {
+            if (!pick) continue;
+            tk::TextBox* box = pick(form());
+            box->SetFocus();
+            ASSERT_TRUE(sim::TypeBeyondCodePage(form(), " ??????da"));
+            ASSERT_TRUE(sim::Type(form(), " ok")) << "more typing keeps what was lost lost";
+            EXPECT_FALSE(box->Held());
+        }
+        const std::vector<std::string> before = WindowState();
+        const sim::Call box = Write();
+        ASSERT_EQ(box.text.size(), 2u);
+        EXPECT_EQ(box.text[0], std::string(c.named) +
+                                   " has characters that cannot be written to brisola.ini on "
+                                   "this computer; nothing was written. Please replace them.");
+        EXPECT_EQ(box.text[1], "Corvanta");
+        EXPECT_EQ(box.num[0], tk::kMsgExclamation);
+        EXPECT_EQ(FileText(), old) << "nothing is written";
+        EXPECT_EQ(world().Count("SaveFile"), 0);
+        EXPECT_EQ(WindowState(), before);
+    }
+}
+
+// The refusal lasts only while a field holds such text: once every field
+// is text of the code page again (the program set it, as the loading does),
+// the write goes ahead; and a missing caption is still named first.
+TEST_F(WriteIni, CodePageRefusalAfterTheButtonChecksAndUntilTheTextIsReplaced) {
+    Open();
+    FillButtons();
+    form().Text1[3]->SetFocus();
+    ASSERT_TRUE(sim::TypeBeyondCodePage(form(), "?"));
+    form().Text1[0]->SetText("");
+    EXPECT_EQ(Write().text[0], "Please enter button text for button 1");
+    form().Text1[0]->SetText("Caption 1");
+    EXPECT_EQ(Write().text[0].rfind("The text of button 4 has characters", 0), 0u);
+    form().Text1[3]->SetText("Caption 4");
+    EXPECT_TRUE(form().Text1[3]->Held());
+    EXPECT_EQ(Write().text[1], "INI File Saved...");
+    EXPECT_NE(FileText().find("Caption 4\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -303,21 +303,30 @@ class BadFileTests(EditorCase):
     loading rule gives."""
 
     HELD = object()
+    REST = "were not loaded and show their defaults."
     CASES = [
         # what, the file's bytes (None: a folder of that name; HELD: a full file
-        # that another program holds open, shared with nobody), Text1(0), Text2(0)
-        ("a line of 6 MiB", b"A" * (6 << 20) + b"\r\nnext\r\n", "A" * (6 << 20), "next"),
-        ("NUL bytes", b"ab\x00cd\r\n\x00\r\n", "ab", ""),
-        ("binary", b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe\x7f\r\n", "\u2030PNG", "\x1a"),
-        ("10000 lines", b"line\r\n" * 10000, "line", "line"),
-        ("a folder of that name", None, "", ""),
-        ("unreadable", HELD, "", ""),
+        # that another program holds open, shared with nobody), Text1(0), Text2(0),
+        # the warning as the window comes up (None: no box)
+        ("a line of 6 MiB", b"A" * (6 << 20) + b"\r\nnext\r\n", "A" * (6 << 20), "next",
+         "brisola.ini ends after line 2; lines 3 to 20 " + REST),
+        ("NUL bytes", b"ab\x00cd\r\n\x00\r\n", "ab", "",
+         "brisola.ini ends after line 2; lines 3 to 20 " + REST),
+        ("binary", b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe\x7f\r\n", "\u2030PNG", "\x1a",
+         "brisola.ini ends after line 4; lines 5 to 20 " + REST),
+        ("10000 lines", b"line\r\n" * 10000, "line", "line",
+         "brisola.ini line 12 is not True or False; lines 12 to 20 " + REST),
+        ("yes on line 12", ini_text().replace("\r\nTrue\r\n", "\r\nyes\r\n", 1).encode("cp1252"),
+         BUTTONS[0][0], BUTTONS[0][1],
+         "brisola.ini line 12 is not True or False; lines 12 to 20 " + REST),
+        ("a folder of that name", None, "", "", None),
+        ("unreadable", HELD, "", "", "brisola.ini could not be opened; lines 1 to 20 " + REST),
     ]
 
     def test_each_opens_the_window(self):
         holder = harness.build_win32(os.path.join(HERE, "holder.c"),
                                      os.path.join(harness.shared().workdir, "holder.exe"))
-        for what, data, text1, text2 in self.CASES:
+        for what, data, text1, text2, message in self.CASES:
             with self.subTest(what):
                 self.session = harness.shared().session("bad")
                 try:
@@ -352,6 +361,14 @@ class BadFileTests(EditorCase):
                     self.assertEqual(text2, c["Text2(0)"]["text"])
                     self.assertEqual(1, c["Check3"]["check"])
                     self.assertTrue(prog.running())
+                    if message is not None:
+                        prog.wait_call("MessageBoxA", 10)
+                    boxes = prog.calls("MessageBoxA")
+                    if message is None:
+                        self.assertEqual([], boxes)
+                    else:
+                        self.assertEqual([(message, "Corvanta", 0x30)],
+                                         [(b.text(1), b.text(2), b.args[3].value) for b in boxes])
                 finally:
                     self.session.close()
 

@@ -2,7 +2,9 @@
 with real key presses and clicks, takes two colours and writes brisola.ini;
 the menu, dist/brisola.exe, started on that folder then shows and opens what
 was set. A brisola.ini that no write can change gives the failure box and
-stays as it was.
+stays as it was. Greek typed with real keys, which the Western code page
+cannot hold, is refused with a box naming the field, the old file kept to
+the byte.
 
 Run:  python3 tests/wine/test_editor_write.py [DIST_FOLDER] [unittest options]
 The dist folder is DIST_FOLDER, else $VELMORA_DIST, else the repository's dist/;
@@ -222,6 +224,72 @@ class EditorWriteTests(unittest.TestCase):
         self.assertEqual(("Sorry I have voices telling me Access denied!", "They madden me...", 0),
                          (call.text(1), call.text(2), call.args[3].value))
         self.assertEqual(1, boxes, "exactly one box")
+
+
+# "Ελλάδα" as X keysyms. Had the keys not arrived, or arrived as letters of
+# the code page, the write would go ahead: the refusal shows they came as
+# typed.
+GREEK_KEYS = ["Greek_EPSILON", "Greek_lamda", "Greek_lamda", "Greek_alphaaccent", "Greek_delta",
+              "Greek_alpha"]
+
+
+class CodePageTests(unittest.TestCase):
+    """An author types "Ελλάδα" into the first button's text, in an editor
+    beside a good brisola.ini, and writes."""
+
+    @classmethod
+    def setUpClass(cls):
+        missing = harness.missing_tools()
+        if missing:
+            raise unittest.SkipTest("missing host tools: " + ", ".join(missing))
+        if not os.path.isfile(os.path.join(test_menu.DIST, EDITOR)):
+            raise unittest.SkipTest("%s not found in %s: run scripts/build" % (EDITOR, test_menu.DIST))
+        cls.session = harness.shared().session(cls.__name__)
+        cls.addClassCleanup(cls.session.close)
+        cd = cls.session.host_dir("cd")
+        cls.session.map_drive("d", cd)
+        cls.folder = os.path.join(cd, "disc")
+        os.makedirs(cls.folder)
+        shutil.copy(os.path.join(test_menu.DIST, EDITOR), cls.folder)
+        cls.ini = os.path.join(cls.folder, "brisola.ini")
+        cls.old = expected_ini()
+        with open(cls.ini, "wb") as f:
+            f.write(cls.old)
+        # Before the editor starts: Wine reads the keyboard map once.
+        cls.session.map_keys(sorted(set(GREEK_KEYS)))
+        cls.editor = cls.session.start(FOLDER + "\\" + EDITOR, cwd=cls.folder, name="editor")
+        cls.win = cls.session.find_window(cls.editor, min_size=100, timeout=20)
+        cls.win.wait_mapped()
+        cls.win.wait_quiet(0.3, 10)
+
+    def test_greek_text_is_refused_and_the_file_kept(self):
+        s = self.session
+        gx, gy, _, _ = self.win.geometry()
+        s.xdotool("mousemove", str(gx + 100), str(gy + 100))
+        s.xdotool("windowfocus", str(self.win.id))
+        # The focus starts in the first button's text, after "Read me".
+        s.xdotool("key", "--delay", "15", "End", *GREEK_KEYS)
+        time.sleep(0.3)
+        mark = self.editor.trace_mark()
+        s.click(gx + FRAME_LEFT + round(COMMAND3[0] / TWIPS), gy + FRAME_TOP + round(COMMAND3[1] / TWIPS))
+        call = self.editor.wait_call("MessageBoxA", 10, after=mark)
+        box = s.find_window(self.editor, name="Corvanta", exclude=[self.win], timeout=10)
+        shot_path = os.path.join(test_menu.SHOTS, "editor-greek-refused.png")
+        s.screenshot(shot_path)
+        box.press("Return")
+        self.editor.wait_call("MessageBoxA", 10, returned=True, after=mark)
+        time.sleep(0.3)
+        self.assertEqual(
+            ("The text of button 1 has characters that cannot be written to brisola.ini on this "
+             "computer; nothing was written. Please replace them.", "Corvanta", 0x30),
+            (call.text(1), call.text(2), call.args[3].value), shot_path)
+        boxes = [c for c in self.editor.calls("MessageBoxA") if c.line > mark]
+        self.assertEqual(1, len(boxes), "exactly one box")
+        with open(self.ini, "rb") as f:
+            self.assertEqual(self.old, f.read(), "the old file, byte for byte")
+        self.assertEqual(["brisola.ini", EDITOR], sorted(os.listdir(self.folder)),
+                         "no temporary file")
+        self.assertTrue(self.editor.running())
 
 
 def tearDownModule():

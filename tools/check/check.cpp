@@ -9,6 +9,7 @@
 #include "menu/links.h"
 #include "tools/check/host_files.h"
 #include "tools/check/media.h"
+#include "tools/check/start_page.h"
 #include "tools/check/text.h"
 
 namespace check {
@@ -194,6 +195,8 @@ Report Checker::Run() {
             "missing: the disc has no menu to start. Copy brisola.exe into the menu's folder");
     }
     CheckConfig();
+    // A start page of the author's own at the disc's top.
+    if (!root_.host.empty()) CheckStartPage(root_.host, report_.findings);
     CheckMedia();
     CheckNames(root_, "", 1);
     CheckSize();

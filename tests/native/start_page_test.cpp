@@ -1,0 +1,435 @@
+// The disc's start page: what each kind of link becomes on it (a table
+// against a small disc), the page put together from hostile text, the
+// conversion of the ini's code page, the writing of the file next to an
+// author's own, and the check of a start page already on a disc.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/menu_config.h"
+#include "tests/common/bmp.h"
+#include "tools/check/check.h"
+#include "tools/check/start_page.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using check::DiscEntry;
+using check::PageLink;
+
+DiscEntry File(const std::string& name) { return DiscEntry{name, false, {}}; }
+DiscEntry Folder(const std::string& name, std::vector<DiscEntry> children) {
+    return DiscEntry{name, true, std::move(children)};
+}
+
+// A disc whose menu folder has a space in its name, a file and a folder
+// whose letter case differs from what the links say, names with marks a
+// URL must encode, programs, and files beside the menu at the top.
+DiscEntry SmallDisc() {
+    return Folder("", {
+        Folder("Menu Disc", {
+            File("readme.txt"),
+            Folder("docs", {File("Guide.TXT"), File("intro.htm")}),
+            Folder("Pictures", {}),
+            File("setup.exe"),
+            File("Install.BAT"),
+            File("r\xC3\xA9sum\xC3\xA9.txt"),
+            File("100%.txt"),
+            File("a&b \"c\".txt"),
+        }),
+        Folder("Extras", {File("Tool.msi"), File("info.htm")}),
+        File("top.txt"),
+        Folder("docs", {File("intro.htm")}),
+    });
+}
+
+const char* KindName(PageLink::Kind k) {
+    switch (k) {
+        case PageLink::kNothing: return "nothing";
+        case PageLink::kFile: return "file";
+        case PageLink::kFolder: return "folder";
+        case PageLink::kAddress: return "address";
+        case PageLink::kProgram: return "program";
+        case PageLink::kElsewhere: return "elsewhere";
+        case PageLink::kRefused: return "refused";
+    }
+    return "?";
+}
+
+struct LinkCase {
+    const char* link;  // as configured (UTF-8)
+    PageLink::Kind kind;
+    const char* href;  // on the page; empty when not linked
+};
+
+const LinkCase kButtonLinks[] = {
+    // From the menu's own folder.
+    {"%readme.txt", PageLink::kFile, "Menu%20Disc/readme.txt"},
+    {"%docs\\guide.txt", PageLink::kFile, "Menu%20Disc/docs/Guide.TXT"},  // the disc's letter case
+    {"%docs/intro.htm", PageLink::kFile, "Menu%20Disc/docs/intro.htm"},
+    {"%pictures\\", PageLink::kFolder, "Menu%20Disc/Pictures/"},
+    {"%pictures", PageLink::kFolder, "Menu%20Disc/Pictures/"},  // a folder on the disc, though no "\"
+    {"%", PageLink::kFolder, "Menu%20Disc/"},
+    {"%\\readme.txt", PageLink::kFile, "Menu%20Disc/readme.txt"},  // two backslashes in a row
+    {"%docs\\..\\readme.txt", PageLink::kFile, "Menu%20Disc/readme.txt"},
+    {"%r\xC3\xA9sum\xC3\xA9.txt", PageLink::kFile, "Menu%20Disc/r%C3%A9sum%C3%A9.txt"},
+    {"%100%.txt", PageLink::kFile, "Menu%20Disc/100%25.txt"},
+    {"%a&b \"c\".txt", PageLink::kFile, "Menu%20Disc/a%26b%20%22c%22.txt"},
+    {"%<img src=x onerror=alert(1)>", PageLink::kFile, "Menu%20Disc/%3Cimg%20src=x%20onerror=alert(1)%3E"},
+    {"%nothere.doc", PageLink::kFile, "Menu%20Disc/nothere.doc"},  // kept as written; the check names it
+    // From the disc's top.
+    {"\\", PageLink::kFolder, "./"},
+    {"\\top.txt", PageLink::kFile, "top.txt"},
+    {"\\extras\\INFO.htm", PageLink::kFile, "Extras/info.htm"},
+    {"\\Menu Disc\\docs/guide.txt", PageLink::kFile, "Menu%20Disc/docs/Guide.TXT"},
+    {"\\..\\..\\top.txt", PageLink::kFile, "top.txt"},  // nothing lies above the top
+    {"\\\\server\\share\\x.txt", PageLink::kFile, "server/share/x.txt"},  // the menu puts the drive first
+    // Programs only Windows runs, wherever they are: shown, not linked.
+    {"%setup.exe", PageLink::kProgram, ""},
+    {"%INSTALL.bat", PageLink::kProgram, ""},
+    {"\\extras\\tool.MSI", PageLink::kProgram, ""},
+    {"setup.exe", PageLink::kProgram, ""},
+    {"\\command.com", PageLink::kProgram, ""},
+    // Other paths the menu takes from where it was started: the disc's top.
+    {"docs/intro.htm", PageLink::kFile, "docs/intro.htm"},
+    {"/top.txt", PageLink::kFile, "top.txt"},
+    // Web addresses as written, with only what a URL cannot hold encoded.
+    {"https://example.com/", PageLink::kAddress, "https://example.com/"},
+    {"HTTP://Example.com/a%20b?q=1&r=2#top", PageLink::kAddress, "HTTP://Example.com/a%20b?q=1&r=2#top"},
+    {"http://example.com/a b\"onmouseover=\"x", PageLink::kAddress,
+     "http://example.com/a%20b%22onmouseover=%22x"},
+    {"https://example.com/caf\xC3\xA9<>", PageLink::kAddress, "https://example.com/caf%C3%A9%3C%3E"},
+    {"https://example.com/100%", PageLink::kAddress, "https://example.com/100%25"},
+    {"ftp://example.com/file.zip", PageLink::kAddress, "ftp://example.com/file.zip"},
+    {"mailto:someone@example.com", PageLink::kAddress, "mailto:someone@example.com"},
+    {"http://example.com/setup.exe", PageLink::kAddress, "http://example.com/setup.exe"},
+    // Schemes a page must never follow: shown as text.
+    {"javascript:alert(1)", PageLink::kRefused, ""},
+    {"JavaScript:alert(document.cookie)", PageLink::kRefused, ""},
+    {"vbscript:msgbox(1)", PageLink::kRefused, ""},
+    {"data:text/html,<script>alert(1)</script>", PageLink::kRefused, ""},
+    {"file:///etc/passwd", PageLink::kRefused, ""},
+    {"ms-settings:display", PageLink::kRefused, ""},
+    // Not a scheme to the menu, so a path; its colon can never make one.
+    {" javascript:alert(1)", PageLink::kFile, "%20javascript%3Aalert(1)"},
+    {"java\tscript:alert(1)", PageLink::kFile, "java%09script%3Aalert(1)"},
+    // The visitor's own computer.
+    {"C:\\windows\\readme.txt", PageLink::kElsewhere, ""},
+    {"c:", PageLink::kElsewhere, ""},
+    {"", PageLink::kNothing, ""},
+};
+
+TEST(StartPageLinks, EachKindOfButtonLinkGivesItsPlaceOnThePage) {
+    const DiscEntry disc = SmallDisc();
+    for (const LinkCase& c : kButtonLinks) {
+        SCOPED_TRACE(c.link);
+        const PageLink got = check::ButtonLink(c.link, disc, "Menu Disc");
+        EXPECT_STREQ(KindName(c.kind), KindName(got.kind));
+        EXPECT_EQ(c.href, got.href);
+    }
+}
+
+TEST(StartPageLinks, NoHrefCanLeaveTheDiscOrTheWebSchemes) {
+    // Whatever the link, an href is either one of the safe schemes or a
+    // path with no colon, quote, angle bracket, space or backslash in it.
+    const DiscEntry disc = SmallDisc();
+    for (const LinkCase& c : kButtonLinks) {
+        const std::string href = check::ButtonLink(c.link, disc, "Menu Disc").href;
+        SCOPED_TRACE(c.link);
+        const std::string scheme = href.substr(0, href.find(':'));
+        if (href.find(':') != std::string::npos) {
+            EXPECT_TRUE(scheme == "https" || scheme == "HTTP" || scheme == "http" || scheme == "ftp" ||
+                        scheme == "mailto")
+                << href;
+        }
+        EXPECT_EQ(std::string::npos, href.find_first_of(" \"'<>\\\t\r\n")) << href;
+        EXPECT_NE(0u, href.find('/')) << href;
+    }
+}
+
+TEST(StartPageLinks, TheBrowseFolderIsALinkToThatFolder) {
+    const DiscEntry disc = SmallDisc();
+    const LinkCase cases[] = {
+        {"", PageLink::kFolder, "./"},  // the drive's root
+        {"\\", PageLink::kFolder, "./"},
+        {"\\menu disc\\", PageLink::kFolder, "Menu%20Disc/"},
+        {"\\Extras", PageLink::kFolder, "Extras/"},
+        {"docs", PageLink::kFolder, "docs/"},  // no leading "\": from the top all the same
+        {"C:\\x", PageLink::kElsewhere, ""},
+        {"http://example.com/", PageLink::kElsewhere, ""},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.link);
+        const PageLink got = check::BrowseLink(c.link, disc);
+        EXPECT_STREQ(KindName(c.kind), KindName(got.kind));
+        EXPECT_EQ(c.href, got.href);
+    }
+}
+
+TEST(StartPageText, CaptionsLoseTheirAccessKeyMarks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"&Read me", "Read me"}, {"Tom && Jerry", "Tom & Jerry"}, {"A&&&B", "A&B"},
+        {"tab\there", "tab here"}, {"end&", "end&"}, {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.second, check::ShownCaption(c.first)) << c.first;
+}
+
+TEST(StartPageText, CodePagesBecomeUtf8) {
+    struct Case {
+        int codePage;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {1252, "Caf\xE9 \x80 \x93x\x94", "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},
+        {1252, "\x81", "\xEF\xBF\xBD"},                 // no character in the code page
+        {65001, "Caf\xC3\xA9", "Caf\xC3\xA9"},
+        {65001, "bad \xFF", "bad \xEF\xBF\xBD"},
+        {1251, "\xCF\xF0\xE8\xE2\xE5\xF2", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},  // from the system
+        {1250, "\x8A\xE8", "\xC5\xA0\xC4\x8D"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        ASSERT_TRUE(check::TextToUtf8(c.from, c.codePage, out)) << c.codePage;
+        EXPECT_EQ(c.to, out) << c.codePage << " " << c.from;
+    }
+    std::string out;
+    EXPECT_FALSE(check::TextToUtf8("x", 64999, out));
+
+    const std::pair<const char*, int> names[] = {
+        {"1252", 1252}, {"cp1251", 1251}, {"Windows-1250", 1250}, {"UTF-8", 65001}, {"utf8", 65001},
+        {"latin", 0},   {"", 0},          {"cp", 0},              {"123456", 0},    {"-1", 0},
+    };
+    for (const auto& n : names) EXPECT_EQ(n.second, check::ParseCodePage(n.first)) << n.first;
+}
+
+// The value of every href and src of a page, in order, and each link's text.
+struct Anchor {
+    std::string href, text;
+};
+std::vector<Anchor> Anchors(const std::string& page) {
+    std::vector<Anchor> out;
+    for (std::size_t at = page.find("<a "); at != std::string::npos; at = page.find("<a ", at + 1)) {
+        const std::size_t h = page.find("href=\"", at) + 6;
+        const std::size_t close = page.find('>', at);
+        const std::size_t end = page.find("</a>", at);
+        out.push_back(Anchor{page.substr(h, page.find('"', h) - h), page.substr(close + 1, end - close - 1)});
+    }
+    return out;
+}
+
+check::PageInput HostileInput() {
+    check::PageInput in;
+    in.top = SmallDisc();
+    in.menuName = "Menu Disc";
+    in.title = "Disc <b>\"one\"</b> & more";
+    in.titlePicture = testbmp::SolidBmp(176, 73, 0x336699);
+    in.config.captions = {"<script>alert(1)</script>", "&Guide", "", "Setup", "Web \"site\" 'x'"};
+    in.config.links = {"%readme.txt", "%docs\\guide.txt", "%pictures\\", "%setup.exe",
+                       "https://example.com/?a=1&b=\"2\""};
+    in.config.browseFolder = "\\Menu Disc\\";
+    in.config.redIn = 300;  // out of range: the menu takes 255
+    in.config.greenIn = -4;
+    in.config.blueIn = 16;
+    in.config.backRed = 224;
+    in.config.backGreen = 225;
+    in.config.backBlue = 232;
+    return in;
+}
+
+TEST(StartPageMaking, HostileTextStaysTextAndEveryLinkHasWords) {
+    const std::string page = check::MakeStartPage(HostileInput());
+    EXPECT_EQ(std::string::npos, page.find("<script")) << page;
+    EXPECT_EQ(std::string::npos, page.find("<b>"));
+    EXPECT_NE(std::string::npos, page.find("&lt;script&gt;alert(1)&lt;/script&gt;"));
+    EXPECT_NE(std::string::npos, page.find("<title>Disc &lt;b&gt;&quot;one&quot;&lt;/b&gt; &amp; more</title>"));
+    EXPECT_NE(std::string::npos, page.find("<html lang=\"en\">"));
+
+    const std::vector<Anchor> anchors = Anchors(page);
+    ASSERT_EQ(5u, anchors.size()) << page;  // four buttons (one is a program) and the browse link
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Menu%20Disc/readme.txt", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+        {"Menu%20Disc/docs/Guide.TXT", "Guide"},
+        {"Menu%20Disc/Pictures/", "Pictures"},  // no caption: the folder's name
+        {"https://example.com/?a=1&amp;b=%222%22", "Web &quot;site&quot; &#39;x&#39;"},
+        {"Menu%20Disc/", "Browse the files of the disc"},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(expected[i].first, anchors[i].href);
+        EXPECT_EQ(expected[i].second, anchors[i].text);
+    }
+    // The program is named, with what to do, but not linked.
+    EXPECT_NE(std::string::npos,
+              page.find("<span class=\"button\">Setup<span class=\"note\">A Windows program: open this disc on "
+                        "Windows to start it.</span></span>"));
+}
+
+TEST(StartPageMaking, ThePageHoldsItsTitleAndColoursAndNothingFromElsewhere) {
+    const check::PageInput in = HostileInput();
+    const std::string page = check::MakeStartPage(in);
+    // The title picture is in the page itself, with the title as its words.
+    const std::string img = "<h1><img src=\"data:image/bmp;base64,Qk";
+    EXPECT_NE(std::string::npos, page.find(img)) << page.substr(0, 2000);
+    EXPECT_NE(std::string::npos, page.find("alt=\"Disc &lt;b&gt;&quot;one&quot;&lt;/b&gt; &amp; more\""));
+    // 176 x 73 at 3 bytes a pixel, rows of 528 bytes, and the header: 38598
+    // bytes, 51464 characters of base64.
+    const std::size_t from = page.find("base64,") + 7;
+    EXPECT_EQ(51464u, page.find('"', from) - from);
+    // The colours, clamped as the menu clamps them.
+    EXPECT_NE(std::string::npos, page.find("color: #FF0010;"));
+    EXPECT_NE(std::string::npos, page.find("background: #E0E1E8;"));
+    // No script, no frame, nothing fetched: every src is the page's own data.
+    EXPECT_EQ(std::string::npos, page.find("<iframe"));
+    EXPECT_EQ(std::string::npos, page.find("url("));
+    EXPECT_EQ(1u, [&] {
+        std::size_t n = 0;
+        for (std::size_t at = page.find("src="); at != std::string::npos; at = page.find("src=", at + 1)) ++n;
+        return n;
+    }());
+    EXPECT_NE(std::string::npos, page.find("Content-Security-Policy\" content=\"default-src 'none'"));
+
+    // Without a picture the title is the heading's text.
+    check::PageInput plain = in;
+    plain.titlePicture.clear();
+    EXPECT_NE(std::string::npos,
+              check::MakeStartPage(plain).find("<h1>Disc &lt;b&gt;&quot;one&quot;&lt;/b&gt; &amp; more</h1>"));
+}
+
+// --- On real folders ---
+
+void Put(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class StartPageFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/velmora-page-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        top_ = pattern;
+        config::MenuConfig c;
+        // "Caf\xE9" in Windows-1252, "\xCF\xF0\xE8" in Windows-1251.
+        c.captions = {"Caf\xE9", "\xCF\xF0\xE8", "Pictures", "Web", "Setup"};
+        c.links = {"%readme.txt", "%Docs\\guide.txt", "%pictures\\", "https://example.com/", "%setup.exe"};
+        c.browseFolder = "\\";
+        Put(top_ / "menu" / "brisola.exe", "MZ");
+        Put(top_ / "menu" / "brisola.ini", config::FormatMenuConfig(c));
+        Put(top_ / "menu" / "titlem.bmp", testbmp::SolidBmp(176, 73, 0x336699));
+        Put(top_ / "menu" / "readme.txt", "hello\r\n");
+        Put(top_ / "menu" / "docs" / "guide.txt", "guide\r\n");
+        fs::create_directories(top_ / "menu" / "pictures");
+    }
+    void TearDown() override { fs::remove_all(top_); }
+
+    fs::path top_;
+};
+
+TEST_F(StartPageFolder, CaptionsAreConvertedFromTheCodePageChosen) {
+    const fs::path out = top_ / "out.html";
+    std::string errors;
+    ASSERT_EQ(0, check::WriteStartPage((top_ / "menu").string(), out.string(), 1252, "", errors)) << errors;
+    std::string page = Read(out);
+    EXPECT_NE(std::string::npos, page.find(">Caf\xC3\xA9</a>"));
+    EXPECT_NE(std::string::npos, page.find(">\xC3\x8F\xC3\xB0\xC3\xA8</a>"));  // 1252 reads it as "Ïðè"
+    EXPECT_NE(std::string::npos, page.find("<title>menu</title>"));           // the folder's name
+    EXPECT_NE(std::string::npos, page.find("href=\"menu/docs/guide.txt\""));   // as the disc writes it
+
+    ASSERT_EQ(0, check::WriteStartPage((top_ / "menu").string(), out.string(), 1251, "My disc", errors))
+        << errors;
+    page = Read(out);
+    EXPECT_NE(std::string::npos, page.find(">\xD0\x9F\xD1\x80\xD0\xB8</a>"));  // "При"
+    EXPECT_NE(std::string::npos, page.find("<title>My disc</title>"));
+}
+
+TEST_F(StartPageFolder, AnAuthorsOwnFileIsNeverOverwritten) {
+    const fs::path out = top_ / "start.html";
+    Put(out, "<p>my own page</p>");
+    std::string errors;
+    EXPECT_EQ(1, check::WriteStartPage(top_.string(), out.string(), 1252, "", errors));
+    EXPECT_NE(std::string::npos, errors.find("not made by velmora-check")) << errors;
+    EXPECT_EQ("<p>my own page</p>", Read(out));
+
+    // A page made here before is made again.
+    fs::remove(out);
+    ASSERT_EQ(0, check::WriteStartPage(top_.string(), out.string(), 1252, "", errors)) << errors;
+    Put(top_ / "menu" / "brisola.ini", config::FormatMenuConfig(config::MenuConfig{}));
+    ASSERT_EQ(0, check::WriteStartPage(top_.string(), out.string(), 1252, "", errors)) << errors;
+    EXPECT_EQ(std::string::npos, Read(out).find("Caf"));
+
+    errors.clear();
+    EXPECT_EQ(1, check::WriteStartPage((top_ / "nowhere").string(), out.string(), 1252, "", errors));
+    EXPECT_FALSE(errors.empty());
+}
+
+std::vector<check::Finding> PageFindings(const check::Report& report) {
+    std::vector<check::Finding> out;
+    for (const check::Finding& f : report.findings) {
+        if (f.where.compare(0, 10, "start.html") == 0) out.push_back(f);
+    }
+    return out;
+}
+
+TEST_F(StartPageFolder, ThePageMadeHereChecksClean) {
+    std::string errors;
+    ASSERT_EQ(0, check::WriteStartPage(top_.string(), (top_ / "start.html").string(), 1252, "", errors));
+    const std::vector<check::Finding> found = PageFindings(check::CheckDisc(top_.string()));
+    EXPECT_TRUE(found.empty()) << check::FormatFinding(found.front());
+}
+
+TEST_F(StartPageFolder, TheCheckFollowsEveryLinkOfAnAuthorsPage) {
+    Put(top_ / "a&b.txt", "x");
+    Put(top_ / "start.html",
+        "<!DOCTYPE html><html lang=\"en\"><title>t</title>\n"
+        "<a href=\"menu/readme.txt\">fine</a> <a href='menu/docs/'>fine</a> <a href=menu/docs/guide.txt#x>fine</a>\n"
+        "<a href=\"a&amp;b.txt\">fine</a> <a href=\"#top\">fine</a> <a href=\"https://example.com/\">fine</a>\n"
+        "<img src=\"data:image/png;base64,AAAA\" alt=\"fine\">\n"
+        "<!-- <a href=\"gone.txt\">in a comment</a> -->\n"
+        "<a href=\"menu/missing.txt\">missing</a>\n"
+        "<a href=\"MENU/readme.txt\">case</a>\n"
+        "<A HREF=\"javascript:alert(1)\">script</A>\n"
+        "<a href=\"/etc/passwd\">absolute</a>\n"
+        "<a href=\"../outside.txt\">above</a>\n"
+        "<a\nhref=\"menu/100%zz\">percent</a>\n"
+        "<a href=\"file:///C:/x\">file</a>\n");
+    const std::vector<check::Finding> found = PageFindings(check::CheckDisc(top_.string()));
+    struct Expected {
+        check::Severity severity;
+        const char* where;
+        const char* says;
+    };
+    const Expected expected[] = {
+        {check::Severity::kError, "start.html line 6", "menu/missing.txt, which is not on the disc"},
+        {check::Severity::kWarning, "start.html line 7", "differs from the disc's menu/readme.txt only by letter case"},
+        {check::Severity::kError, "start.html line 8", "is a javascript: address"},
+        {check::Severity::kError, "start.html line 9", "begins at the top of the visitor's computer"},
+        {check::Severity::kError, "start.html line 10", "leads above the disc's top folder"},
+        {check::Severity::kError, "start.html line 12", "not followed by two hex digits"},
+        {check::Severity::kWarning, "start.html line 13", "is a file: address"},
+    };
+    ASSERT_EQ(std::size(expected), found.size()) << [&] {
+        std::string s;
+        for (const check::Finding& f : found) s += "\n" + check::FormatFinding(f);
+        return s;
+    }();
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(expected[i].severity, found[i].severity) << check::FormatFinding(found[i]);
+        EXPECT_EQ(expected[i].where, found[i].where);
+        EXPECT_NE(std::string::npos, found[i].text.find(expected[i].says)) << found[i].text;
+    }
+}
+
+}  // namespace

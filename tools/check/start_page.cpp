@@ -1,0 +1,722 @@
+#include "tools/check/start_page.h"
+
+#include <cstdint>
+
+#include "config/lines.h"
+#include "menu/links.h"
+#include "tools/check/host_files.h"
+#include "tools/check/media.h"
+#include "tools/check/text.h"
+
+namespace check {
+
+namespace {
+
+// The drive the menu's rules are worked with; the page never shows it.
+constexpr const char* kDrive = "D:";
+constexpr const char* kPageName = "start.html";
+constexpr const char* kGenerator = "velmora-check";
+constexpr int kDeepest = 32;
+constexpr std::uint64_t kLargestIni = 16u << 20;
+constexpr std::uint64_t kLargestPage = 16u << 20;
+// A larger title picture is linked, not embedded, so the page stays quick.
+constexpr std::uint64_t kLargestEmbedded = 4u << 20;
+
+// Windows-1252 bytes 0x80 to 0x9F; 0 where the code page has no character.
+constexpr char16_t k1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s) c = Lower(c);
+    return s;
+}
+
+bool EndsWithIgnoringCase(const std::string& s, const char* tail) {
+    const std::string t = tail;
+    return s.size() >= t.size() && LowerAscii(s.substr(s.size() - t.size())) == t;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool HasDriveLetter(const std::string& s) {
+    return s.size() >= 2 && s[1] == ':' && ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= 'A' && s[0] <= 'Z'));
+}
+
+// The scheme of an address, in lower case ("http"), or empty.
+std::string SchemeOf(const std::string& text) {
+    if (!menu::IsAddress(text)) return std::string();
+    return LowerAscii(text.substr(0, text.find(':')));
+}
+
+// Schemes a button may link to on the page: what the menu's shell opens in
+// a browser or mail program. Everything else (javascript:, data:, file:,
+// vbscript:, ...) would run or reach something the page must not.
+bool SafeScheme(const std::string& scheme) {
+    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "mailto";
+}
+
+bool WindowsProgram(const std::string& name) {
+    for (const char* ext : {".exe", ".bat", ".com", ".msi"}) {
+        if (EndsWithIgnoringCase(name, ext)) return true;
+    }
+    return false;
+}
+
+const char kHex[] = "0123456789ABCDEF";
+
+void AppendPercent(std::string& out, unsigned char b) {
+    out += '%';
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// One name of a path, percent-encoded: only letters, digits and a few marks
+// stay as they are; a colon never does, so no name can pass for a scheme.
+std::string EncodeName(const std::string& name) {
+    std::string out;
+    for (char ch : name) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+                           b == '-' || b == '.' || b == '_' || b == '~' || b == '!' || b == '$' ||
+                           b == '(' || b == ')' || b == '*' || b == '+' || b == ',' || b == ';' ||
+                           b == '=' || b == '@';
+        if (plain)
+            out += ch;
+        else
+            AppendPercent(out, b);
+    }
+    return out;
+}
+
+// A web address as written, with only what a URL cannot hold encoded:
+// spaces, quotes, angle brackets, controls and letters beyond ASCII. A "%"
+// already followed by two hex digits is left, since it is an encoding.
+std::string EncodeAddress(const std::string& address) {
+    std::string out;
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(address[i]);
+        const bool bad = b <= 0x20 || b >= 0x7F || b == '"' || b == '<' || b == '>' || b == '\\' ||
+                         b == '^' || b == '`' || b == '{' || b == '|' || b == '}' || b == '\'';
+        const bool loosePercent =
+            b == '%' && !(i + 2 < address.size() && IsHexDigit(address[i + 1]) && IsHexDigit(address[i + 2]));
+        if (bad || loosePercent)
+            AppendPercent(out, b);
+        else
+            out += static_cast<char>(b);
+    }
+    return out;
+}
+
+// The entry of that name: written exactly so, else differing only by case.
+const DiscEntry* FindEntry(const DiscEntry& folder, const std::string& name) {
+    for (const DiscEntry& c : folder.children) {
+        if (c.name == name) return &c;
+    }
+    for (const DiscEntry& c : folder.children) {
+        if (SameNameIgnoringCase(c.name, name)) return &c;
+    }
+    return nullptr;
+}
+
+// A path from the disc's top ("\" or "/" between names) as a link relative
+// to the page at the top. Each name found on the disc is written as the disc
+// has it, so that the link also works where letter case matters; a name not
+// found is kept as written (the check reports it).
+PageLink DiscPath(const std::string& path, const DiscEntry& top) {
+    PageLink out;
+    out.shown = path;
+    // Each name on the way with its entry; none below a name the disc lacks.
+    std::vector<std::pair<std::string, const DiscEntry*>> names;
+    std::size_t i = 0;
+    while (i <= path.size()) {
+        std::size_t end = i;
+        while (end < path.size() && !IsSeparator(path[end])) ++end;
+        const std::string part = path.substr(i, end - i);
+        i = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            // Not beyond the top: the disc has nothing above it.
+            if (!names.empty()) names.pop_back();
+            continue;
+        }
+        const DiscEntry* here = names.empty() ? &top : names.back().second;
+        const DiscEntry* next = here && here->folder ? FindEntry(*here, part) : nullptr;
+        names.emplace_back(next ? next->name : part, next);
+    }
+    if (!names.empty()) out.name = names.back().first;
+    const bool endsInSeparator = !path.empty() && IsSeparator(path.back());
+    const bool folder = names.empty() || endsInSeparator || (names.back().second && names.back().second->folder);
+    if (!folder && WindowsProgram(names.back().first)) {
+        out.kind = PageLink::kProgram;
+        return out;
+    }
+    out.kind = folder ? PageLink::kFolder : PageLink::kFile;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k) out.href += '/';
+        out.href += EncodeName(names[k].first);
+    }
+    if (names.empty())
+        out.href = "./";
+    else if (folder)
+        out.href += '/';
+    return out;
+}
+
+PageLink Address(const std::string& target) {
+    PageLink out;
+    out.shown = target;
+    if (SafeScheme(SchemeOf(target))) {
+        out.kind = PageLink::kAddress;
+        out.href = EncodeAddress(target);
+    } else {
+        out.kind = PageLink::kRefused;
+    }
+    return out;
+}
+
+void Fill(DiscEntry& folder, const std::string& host, int depth) {
+    std::vector<HostEntry> entries;
+    if (depth > kDeepest || !ListFolder(host, entries)) return;
+    for (const HostEntry& e : entries) {
+        DiscEntry child;
+        child.name = e.name;
+        child.folder = e.folder;
+        if (child.folder) Fill(child, Join(host, e.name), depth + 1);
+        folder.children.push_back(std::move(child));
+    }
+}
+
+std::string Base64(const std::string& bytes) {
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kDigits[(v >> 18) & 63];
+        out += kDigits[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+    }
+    return out;
+}
+
+std::string HexColour(int r, int g, int b) {
+    std::string out = "#";
+    for (int c : {r, g, b}) {
+        c = c < 0 ? 0 : c > 255 ? 255 : c;  // as the menu takes a colour out of range
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+
+std::string Button(const std::string& caption, const PageLink& link) {
+    std::string text = ShownCaption(caption);
+    if (text.find_first_not_of(' ') == std::string::npos) {
+        text = link.kind == PageLink::kAddress || link.name.empty() ? link.shown : link.name;
+    }
+    if (link.kind == PageLink::kNothing && text.empty())
+        return "<li><span class=\"button\" aria-hidden=\"true\">&#160;</span></li>\n";
+    std::string note;
+    switch (link.kind) {
+        case PageLink::kFile:
+        case PageLink::kFolder:
+        case PageLink::kAddress:
+            return "<li><a class=\"button\" href=\"" + HtmlEscape(link.href) + "\">" + HtmlEscape(text) +
+                   "</a></li>\n";
+        case PageLink::kNothing:
+            break;
+        case PageLink::kProgram:
+            note = "A Windows program: open this disc on Windows to start it.";
+            break;
+        case PageLink::kElsewhere:
+        case PageLink::kRefused:
+            note = "On Windows the menu opens " + link.shown + ".";
+            break;
+    }
+    std::string out = "<li><span class=\"button\">" + HtmlEscape(text);
+    if (!note.empty()) out += "<span class=\"note\">" + HtmlEscape(note) + "</span>";
+    return out + "</span></li>\n";
+}
+
+// Reads brisola.ini from the menu's folder. False when it has no such file.
+bool ReadConfig(const std::string& menuFolder, config::MenuConfig& cfg) {
+    std::vector<HostEntry> entries;
+    if (!ListFolder(menuFolder, entries)) return false;
+    for (const HostEntry& e : entries) {
+        if (e.folder || !SameNameIgnoringCase(e.name, config::kFileName)) continue;
+        std::string bytes;
+        if (ReadWhole(Join(menuFolder, e.name), kLargestIni, bytes) != ReadResult::kOk) return false;
+        config::StringInput input(bytes);
+        config::ReadMenuConfig(&input, cfg);
+        return true;
+    }
+    return false;
+}
+
+// --- The check of a page already there ---
+
+// The text of an attribute with its character references decoded (the
+// common named ones and the numbered ones).
+std::string DecodeReferences(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            out += text[i];
+            continue;
+        }
+        const std::size_t semi = text.find(';', i);
+        if (semi == std::string::npos || semi - i > 10) {
+            out += '&';
+            continue;
+        }
+        const std::string name = text.substr(i + 1, semi - i - 1);
+        char32_t c = 0;
+        if (name == "amp") c = '&';
+        else if (name == "lt") c = '<';
+        else if (name == "gt") c = '>';
+        else if (name == "quot") c = '"';
+        else if (name == "apos") c = '\'';
+        else if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            for (std::size_t k = hex ? 2 : 1; k < name.size() && c <= 0x10FFFF; ++k) {
+                const char d = name[k];
+                int v = (d >= '0' && d <= '9') ? d - '0'
+                        : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                        : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                      : -1;
+                if (v < 0) {
+                    c = 0;
+                    break;
+                }
+                c = c * (hex ? 16 : 10) + v;
+            }
+        }
+        if (c == 0 || c > 0x10FFFF) {
+            out += '&';
+            continue;
+        }
+        AppendUtf8(out, c);
+        i = semi;
+    }
+    return out;
+}
+
+struct PageRef {
+    int line;
+    std::string attribute;  // "href" or "src"
+    std::string value;
+};
+
+// Every href and src attribute of the page's tags, comments left out.
+std::vector<PageRef> ReferencesOf(const std::string& page) {
+    std::vector<PageRef> refs;
+    int line = 1;
+    std::size_t i = 0;
+    auto advance = [&](std::size_t to) {
+        for (; i < to && i < page.size(); ++i) line += page[i] == '\n';
+    };
+    while (i < page.size()) {
+        if (page[i] != '<') {
+            advance(i + 1);
+            continue;
+        }
+        if (page.compare(i, 4, "<!--") == 0) {
+            const std::size_t end = page.find("-->", i + 4);
+            advance(end == std::string::npos ? page.size() : end + 3);
+            continue;
+        }
+        advance(i + 1);
+        // The tag's name, then its attributes up to ">".
+        while (i < page.size() && page[i] != '>' && page[i] != ' ' && page[i] != '\t' && page[i] != '\n' &&
+               page[i] != '\r')
+            advance(i + 1);
+        while (i < page.size() && page[i] != '>') {
+            if (page[i] == ' ' || page[i] == '\t' || page[i] == '\n' || page[i] == '\r' || page[i] == '/') {
+                advance(i + 1);
+                continue;
+            }
+            const int at = line;
+            std::string name;
+            while (i < page.size() && page[i] != '=' && page[i] != '>' && page[i] != ' ' && page[i] != '\t' &&
+                   page[i] != '\n' && page[i] != '\r') {
+                name += Lower(page[i]);
+                advance(i + 1);
+            }
+            while (i < page.size() && (page[i] == ' ' || page[i] == '\t' || page[i] == '\n' || page[i] == '\r'))
+                advance(i + 1);
+            if (i >= page.size() || page[i] != '=') continue;
+            advance(i + 1);
+            while (i < page.size() && (page[i] == ' ' || page[i] == '\t' || page[i] == '\n' || page[i] == '\r'))
+                advance(i + 1);
+            std::string value;
+            if (i < page.size() && (page[i] == '"' || page[i] == '\'')) {
+                const char quote = page[i];
+                advance(i + 1);
+                while (i < page.size() && page[i] != quote) {
+                    value += page[i];
+                    advance(i + 1);
+                }
+                advance(i + 1);
+            } else {
+                while (i < page.size() && page[i] != '>' && page[i] != ' ' && page[i] != '\t' &&
+                       page[i] != '\n' && page[i] != '\r') {
+                    value += page[i];
+                    advance(i + 1);
+                }
+            }
+            if (name == "href" || name == "src") refs.push_back(PageRef{at, name, DecodeReferences(value)});
+        }
+        advance(i + 1);
+    }
+    return refs;
+}
+
+// Percent-decoding; false when a "%" is not followed by two hex digits.
+bool PercentDecode(const std::string& text, std::string& out) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size() || !IsHexDigit(text[i + 1]) || !IsHexDigit(text[i + 2])) return false;
+        auto v = [](char d) { return d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10; };
+        out += static_cast<char>(v(text[i + 1]) * 16 + v(text[i + 2]));
+        i += 2;
+    }
+    return true;
+}
+
+std::string Trimmed(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(" \t\r\n\f");
+    if (a == std::string::npos) return std::string();
+    const std::size_t b = s.find_last_not_of(" \t\r\n\f");
+    return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+int ParseCodePage(const std::string& name) {
+    std::string n = LowerAscii(name);
+    if (n == "utf-8" || n == "utf8") return 65001;
+    for (const char* prefix : {"windows-", "cp"}) {
+        const std::string p = prefix;
+        if (n.compare(0, p.size(), p) == 0) {
+            n = n.substr(p.size());
+            break;
+        }
+    }
+    if (n.empty() || n.size() > 5 || n.find_first_not_of("0123456789") != std::string::npos) return 0;
+    int number = 0;
+    for (char d : n) number = number * 10 + (d - '0');
+    return number > 0 && number <= 65535 ? number : 0;
+}
+
+bool TextToUtf8(const std::string& text, int codePage, std::string& utf8) {
+    utf8.clear();
+    if (codePage == 1252) {
+        for (char ch : text) {
+            const unsigned char b = static_cast<unsigned char>(ch);
+            char32_t c = b;
+            if (b >= 0x80 && b < 0xA0) c = k1252High[b - 0x80] ? k1252High[b - 0x80] : 0xFFFD;
+            AppendUtf8(utf8, c);
+        }
+        return true;
+    }
+    if (codePage == 65001) {
+        std::vector<char32_t> code;
+        DecodeUtf8(text, code);  // what is not UTF-8 becomes U+FFFD
+        for (char32_t c : code) AppendUtf8(utf8, c);
+        return true;
+    }
+    return HostTextToUtf8(text, codePage, utf8);
+}
+
+PageLink ButtonLink(const std::string& link, const DiscEntry& top, const std::string& menuName) {
+    if (link.empty()) return PageLink{};
+    // Worked out in UTF-8, where no byte of a letter can pass for a "\".
+    const menu::Launch launch = menu::ButtonLaunch(link, std::string(kDrive) + "\\" + menuName);
+    if (link[0] == '%' || link[0] == '\\') return DiscPath(launch.target.substr(2), top);
+    if (menu::IsAddress(launch.target)) return Address(launch.target);
+    if (HasDriveLetter(launch.target)) {
+        PageLink out;
+        out.kind = PageLink::kElsewhere;
+        out.shown = launch.target;
+        return out;
+    }
+    // Any other path the shell takes from the menu's current folder, which is
+    // the disc's top when Windows starts the menu from the disc.
+    return DiscPath(launch.target, top);
+}
+
+PageLink BrowseLink(const std::string& folder, const DiscEntry& top) {
+    // The menu opens the drive followed by the text; a text that brings a
+    // drive of its own does not name a folder of this disc.
+    if (HasDriveLetter(folder) || menu::IsAddress(folder)) {
+        PageLink out;
+        out.kind = PageLink::kElsewhere;
+        out.shown = menu::BrowseTarget(std::string(kDrive) + "\\", folder);
+        return out;
+    }
+    PageLink out = DiscPath(folder, top);
+    if (out.kind == PageLink::kProgram) {
+        // A folder is what the tab opens, whatever its name.
+        out.kind = PageLink::kFolder;
+    }
+    if (out.kind == PageLink::kFolder && out.href.empty()) out.href = "./";
+    return out;
+}
+
+std::string ShownCaption(const std::string& caption) {
+    std::string out;
+    std::vector<char32_t> code;
+    DecodeUtf8(caption, code);
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        char32_t c = code[i];
+        if (c == '&' && i + 1 < code.size()) c = code[++i];
+        if (c < 0x20 || c == 0x7F) c = ' ';
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string HtmlEscape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string MakeStartPage(const PageInput& in) {
+    const config::MenuConfig& c = in.config;
+    const std::string text = HexColour(c.redIn, c.greenIn, c.blueIn);
+    const std::string back = HexColour(c.backRed, c.backGreen, c.backBlue);
+    const std::string title = HtmlEscape(in.title);
+    std::string page =
+        "<!DOCTYPE html>\n"
+        "<html lang=\"en\">\n"
+        "<head>\n"
+        "<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data: 'self'; "
+        "style-src 'unsafe-inline'\">\n"
+        "<meta name=\"generator\" content=\"" +
+        std::string(kGenerator) +
+        "\">\n"
+        "<title>" +
+        title +
+        "</title>\n"
+        "<style>\n"
+        "body { margin: 0; background: " + back + "; color: " + text + "; font-family: Arial, \"Liberation Sans\", "
+        "Helvetica, sans-serif; }\n"
+        "main { max-width: 24em; margin: 2em auto; padding: 0 1em; }\n"
+        "h1 { margin: 0 0 .5em; font-size: 1.6em; }\n"
+        "h1 img { display: block; width: 352px; max-width: 100%; height: auto; image-rendering: pixelated; }\n"
+        "p { margin: 0 0 1em; }\n"
+        "ul { list-style: none; margin: 0 0 1.5em; padding: 0; }\n"
+        "li { margin: 0 0 .6em; }\n"
+        ".button { display: block; padding: .5em 1em; border: 2px solid " + text + "; border-radius: .4em; "
+        "color: " + text + "; background: " + back + "; text-align: center; text-decoration: none; }\n"
+        "a { color: " + text + "; }\n"
+        "a:hover, a:focus { outline: 3px solid " + text + "; outline-offset: 2px; }\n"
+        ".note { display: block; font-size: .8em; }\n"
+        "</style>\n"
+        "</head>\n"
+        "<body>\n"
+        "<main>\n"
+        "<h1>";
+    if (!in.titlePicture.empty()) {
+        page += "<img src=\"data:image/bmp;base64," + Base64(in.titlePicture) + "\" alt=\"" + title +
+                "\" width=\"176\" height=\"73\">";
+    } else if (!in.titleHref.empty()) {
+        page += "<img src=\"" + HtmlEscape(in.titleHref) + "\" alt=\"" + title + "\" width=\"176\" height=\"73\">";
+    } else {
+        page += title;
+    }
+    page += "</h1>\n<p>The menu of this disc runs on Windows. Here are its choices:</p>\n<ul>\n";
+    for (int b = 0; b < config::kButtons; ++b) page += Button(c.captions[b], ButtonLink(c.links[b], in.top, in.menuName));
+    page += "</ul>\n";
+    const PageLink browse = BrowseLink(c.browseFolder, in.top);
+    if (!browse.href.empty())
+        page += "<p><a href=\"" + HtmlEscape(browse.href) + "\">Browse the files of the disc</a></p>\n";
+    page += "</main>\n</body>\n</html>\n";
+    return page;
+}
+
+int WriteStartPage(const std::string& folder, const std::string& out, int codePage, const std::string& title,
+                   std::string& errors) {
+    const Report report = CheckDisc(folder);
+    if (report.layout.menuFolder.empty()) {
+        for (const Finding& f : report.findings) errors += FormatFinding(f) + "\n";
+        return 1;
+    }
+    PageInput in;
+    const std::string& menuFolder = report.layout.menuFolder;
+    in.menuName = LastName(menuFolder);
+    if (!report.layout.discTop.empty()) {
+        in.top.folder = true;
+        Fill(in.top, report.layout.discTop, 0);
+    } else {
+        // The menu's folder alone: on the disc it is the one folder at the top.
+        DiscEntry menu;
+        menu.name = in.menuName;
+        menu.folder = true;
+        Fill(menu, menuFolder, 1);
+        in.top.folder = true;
+        in.top.children.push_back(std::move(menu));
+    }
+    config::MenuConfig raw;
+    if (!ReadConfig(menuFolder, raw)) {
+        errors += "velmora-check: no brisola.ini in " + menuFolder + " to make a start page of\n";
+        return 1;
+    }
+    // Everything that comes from the ini is turned into UTF-8 first.
+    in.config = raw;
+    auto convert = [&](const std::string& from, std::string& to) { return TextToUtf8(from, codePage, to); };
+    bool known = true;
+    for (int b = 0; b < config::kButtons; ++b) {
+        known = known && convert(raw.captions[b], in.config.captions[b]) && convert(raw.links[b], in.config.links[b]);
+    }
+    known = known && convert(raw.browseFolder, in.config.browseFolder);
+    if (!known) {
+        errors += "velmora-check: this system cannot convert code page " + std::to_string(codePage) + "\n";
+        return 1;
+    }
+    in.title = title.empty() ? LastName(report.layout.discTop.empty() ? menuFolder : report.layout.discTop)
+                             : title;
+    // The main title, when it is a picture the menu can show.
+    const DiscEntry* menu = FindEntry(in.top, in.menuName);
+    const DiscEntry* picture = menu ? FindEntry(*menu, "titlem.bmp") : nullptr;
+    std::string bytes;
+    if (picture && !picture->folder) {
+        const ReadResult read = ReadWhole(Join(menuFolder, picture->name), kLargestEmbedded, bytes);
+        if (read == ReadResult::kOk && InspectPicture(bytes).verdict == PictureFacts::kFine) {
+            in.titlePicture = bytes;
+        } else if (read == ReadResult::kTooLarge) {
+            in.titleHref = EncodeName(menu->name) + "/" + EncodeName(picture->name);
+        }
+    }
+    // Never over a file of the author's: only over a page made here before.
+    std::string old;
+    const ReadResult there = ReadWhole(out, kLargestPage, old);
+    if (there != ReadResult::kMissing &&
+        (there != ReadResult::kOk || old.find("<meta name=\"generator\" content=\"velmora-check\">") == std::string::npos)) {
+        errors += "velmora-check: " + out + " is there and was not made by velmora-check; it is left as it is\n";
+        return 1;
+    }
+    if (!WriteWholeFile(out, MakeStartPage(in))) {
+        errors += "velmora-check: cannot write " + out + "\n";
+        return 1;
+    }
+    return 0;
+}
+
+void CheckStartPage(const std::string& discTop, std::vector<Finding>& findings) {
+    std::vector<HostEntry> entries;
+    if (!ListFolder(discTop, entries)) return;
+    std::string name;
+    for (const HostEntry& e : entries) {
+        if (!e.folder && SameNameIgnoringCase(e.name, kPageName)) name = e.name;
+    }
+    if (name.empty()) return;
+    std::string page;
+    if (ReadWhole(Join(discTop, name), kLargestPage, page) != ReadResult::kOk) {
+        findings.push_back(Finding{Severity::kError, name, "cannot be read; check that you may read the file"});
+        return;
+    }
+    DiscEntry top;
+    top.folder = true;
+    Fill(top, discTop, 0);
+    for (const PageRef& ref : ReferencesOf(page)) {
+        const std::string where = name + " line " + std::to_string(ref.line);
+        const std::string value = Trimmed(ref.value);
+        const std::string said = "the link \"" + (value.size() > 100 ? value.substr(0, 97) + "..." : value) + "\"";
+        auto add = [&](Severity s, const std::string& text) { findings.push_back(Finding{s, where, text}); };
+        if (value.empty() || value[0] == '#') continue;
+        std::string scheme;
+        {
+            std::size_t k = 0;
+            while (k < value.size() && ((value[k] >= 'a' && value[k] <= 'z') || (value[k] >= 'A' && value[k] <= 'Z') ||
+                                        (k > 0 && ((value[k] >= '0' && value[k] <= '9') || value[k] == '+' ||
+                                                   value[k] == '-' || value[k] == '.'))))
+                ++k;
+            if (k > 0 && k < value.size() && value[k] == ':') scheme = LowerAscii(value.substr(0, k));
+        }
+        if (!scheme.empty()) {
+            if (SafeScheme(scheme)) continue;  // the web's business, as the menu's web links
+            if (scheme == "data" && ref.attribute == "src") continue;  // a picture held in the page
+            add(scheme == "javascript" || scheme == "vbscript" || scheme == "data" ? Severity::kError
+                                                                                     : Severity::kWarning,
+                said + " is a " + scheme + ": address; a start page links only to the disc's files and to "
+                       "http, https, ftp or mailto addresses. Mend the page");
+            continue;
+        }
+        if (value[0] == '/' || value[0] == '\\') {
+            add(Severity::kError, said + " begins at the top of the visitor's computer, not of the disc. Write it "
+                                         "relative to the page, such as menu/readme.txt");
+            continue;
+        }
+        std::string path = value.substr(0, value.find_first_of("?#"));
+        std::string decoded;
+        if (!PercentDecode(path, decoded)) {
+            add(Severity::kError, said + " has a % that is not followed by two hex digits. Write %25 for a %");
+            continue;
+        }
+        // Walked as a browser does, from the page's folder, the disc's top.
+        std::vector<const DiscEntry*> trail = {&top};
+        std::string onDisc;
+        bool caseDiffers = false, left = false, missing = false;
+        std::size_t i = 0;
+        while (i <= decoded.size() && !missing && !left) {
+            std::size_t end = decoded.find_first_of("/\\", i);
+            if (end == std::string::npos) end = decoded.size();
+            const std::string part = decoded.substr(i, end - i);
+            i = end + 1;
+            if (part.empty() || part == ".") continue;
+            if (part == "..") {
+                if (trail.size() == 1) left = true;
+                else trail.pop_back();
+                continue;
+            }
+            const DiscEntry* here = trail.back();
+            const DiscEntry* next = here->folder ? FindEntry(*here, part) : nullptr;
+            if (!next) {
+                add(Severity::kError, said + " leads to " + (onDisc.empty() ? "" : onDisc + "/") + part +
+                                          ", which is not on the disc. Put it on the disc, or mend the link");
+                missing = true;
+                break;
+            }
+            caseDiffers = caseDiffers || next->name != part;
+            onDisc += (onDisc.empty() ? "" : "/") + next->name;
+            trail.push_back(next);
+        }
+        if (left) {
+            add(Severity::kError, said + " leads above the disc's top folder. Mend the link");
+        } else if (!missing && caseDiffers) {
+            add(Severity::kWarning, said + " differs from the disc's " + onDisc +
+                                        " only by letter case; the systems that read this page tell cases "
+                                        "apart. Write it as the disc does");
+        }
+    }
+}
+
+}  // namespace check

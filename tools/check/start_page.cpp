@@ -530,7 +530,7 @@ std::string MakeStartPage(const PageInput& in) {
         "Helvetica, sans-serif; }\n"
         "main { max-width: 24em; margin: 2em auto; padding: 0 1em; }\n"
         "h1 { margin: 0 0 .5em; font-size: 1.6em; }\n"
-        "h1 img { display: block; width: 352px; max-width: 100%; height: auto; image-rendering: pixelated; }\n"
+        "h1 img { display: block; margin: 0 auto; width: 352px; max-width: 100%; height: auto; image-rendering: pixelated; }\n"
         "p { margin: 0 0 1em; }\n"
         "ul { list-style: none; margin: 0 0 1.5em; padding: 0; }\n"
         "li { margin: 0 0 .6em; }\n"

@@ -126,7 +126,7 @@ class DiscImageTests(unittest.TestCase):
         on_disc = files_under(self.cd)
         expected = {os.path.join(FOLDER_NAME, p): b for p, b in files_under(self.source).items()}
         self.assertIn(os.path.join(FOLDER_NAME, "docs", LONG_NAME), on_disc)
-        self.assertEqual(sorted(expected) + ["autorun.inf"], sorted(on_disc))
+        self.assertEqual(sorted(sorted(expected) + ["autorun.inf", "start.html"]), sorted(on_disc))
         for path, data in expected.items():
             self.assertEqual(data, on_disc[path], path)
 

@@ -1,0 +1,378 @@
+"""End to end: the start page of a CD image of the demo disc, made by
+scripts/make-disc, read back and opened in headless Chromium, as a visitor
+with a Mac, a Linux machine or a Chromebook sees it.
+
+Run:  python3 tests/browser/test_start_page.py [unittest options]
+The dist folder (after scripts/build) is $VELMORA_DIST, else the repository's
+dist/. The screenshot is kept in $VELMORA_SHOTS when that is set. Needs
+xorriso and Debian's chromium (scripts/setup installs both).
+"""
+
+import html.parser
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+import urllib.parse
+import urllib.request
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+DIST = os.environ.get("VELMORA_DIST") or os.path.join(ROOT, "dist")
+SHOTS = os.environ.get("VELMORA_SHOTS")
+MAKE_DISC = os.path.join(ROOT, "scripts", "make-disc")
+
+# A name with a space and a letter beyond ASCII, so that the page's links
+# are seen to be encoded as URLs must be.
+FOLDER_NAME = "Velmora d\u00e9mo disc"
+WIDTH, HEIGHT = 800, 720
+
+
+def chromium():
+    for name in ("chromium", "chromium-browser"):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+def browse(url, *extra):
+    """Runs headless Chromium on url with a new empty profile; its stdout."""
+    profile = tempfile.mkdtemp(prefix="velmora-chromium-")
+    try:
+        command = [chromium(), "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                   "--user-data-dir=" + profile, "--force-device-scale-factor=1", "--hide-scrollbars"]
+        if os.geteuid() == 0:
+            command.append("--no-sandbox")     # Chromium refuses to run as root with its sandbox
+        r = subprocess.run(command + list(extra) + [url], stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, timeout=120)
+        if r.returncode != 0:
+            raise AssertionError("chromium failed on %s:\n%s" % (url, r.stderr.decode(errors="replace")))
+        return r.stdout.decode("utf-8")
+    finally:
+        shutil.rmtree(profile, True)
+
+
+def read_bmp(path):
+    """The rows, top first, of (r, g, b) of a 24-bit bottom-up BMP."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = int.from_bytes(data[10:14], "little")
+    width = int.from_bytes(data[18:22], "little")
+    height = int.from_bytes(data[22:26], "little")
+    assert data[28] == 24 and height > 0, "the demo's titles are 24-bit bottom-up BMPs"
+    row = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height):
+        at = offset + (height - 1 - y) * row
+        rows.append([(data[at + 3 * x + 2], data[at + 3 * x + 1], data[at + 3 * x]) for x in range(width)])
+    return rows
+
+
+def read_png(path):
+    """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    assert depth == 8 and colour in (2, 6) and interlace == 0, header
+    step = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * step
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - step] if i >= step else 0
+            b = previous[i]
+            c = previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+class Page(html.parser.HTMLParser):
+    """What a screen reader and a keyboard meet: the language, the title,
+    the headings, the links with their words, the pictures and anything
+    that runs."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.lang = None
+        self.title = ""
+        self.links = []        # [href, text]
+        self.images = []       # attrs
+        self.headings = []     # text, pictures' words included
+        self.scripts = 0
+        self.handlers = []     # on... attributes
+        self.focus_traps = []  # negative tabindex
+        self._in = []
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        self.handlers += [k for k in a if k.startswith("on")]
+        if a.get("tabindex", "0").strip().startswith("-"):
+            self.focus_traps.append(tag)
+        if tag == "html":
+            self.lang = a.get("lang")
+        elif tag == "script" or tag in ("iframe", "object", "embed"):
+            self.scripts += 1
+        elif tag == "a":
+            self.links.append([a.get("href"), ""])
+        elif tag == "img":
+            self.images.append(a)
+            if "h1" in self._in:
+                self.headings[-1] += a.get("alt") or ""
+        elif tag == "h1":
+            self.headings.append("")
+        if tag not in ("img", "meta", "link", "br"):
+            self._in.append(tag)
+
+    def handle_endtag(self, tag):
+        while self._in:
+            if self._in.pop() == tag:
+                break
+
+    def handle_data(self, data):
+        if "title" in self._in:
+            self.title += data
+        if "a" in self._in and self.links:
+            self.links[-1][1] += data
+        if "h1" in self._in:
+            self.headings[-1] += data
+
+
+class StartPageTests(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        demo = os.path.join(DIST, "demo")
+        if not os.path.isfile(os.path.join(demo, "brisola.exe")):
+            raise unittest.SkipTest("no demo disc in %s: run scripts/build first" % DIST)
+        missing = [t for t in ("xorriso",) if shutil.which(t) is None] + ([] if chromium() else ["chromium"])
+        if missing:
+            raise unittest.SkipTest("missing host tools: " + ", ".join(missing))
+        cls.work = tempfile.mkdtemp(prefix="velmora-page-")
+        cls.addClassCleanup(shutil.rmtree, cls.work, True)
+        cls.source = os.path.join(cls.work, FOLDER_NAME)
+        shutil.copytree(demo, cls.source)
+        cls.config = cls.read_ini(os.path.join(cls.source, "brisola.ini"))
+        cls.iso = os.path.join(cls.work, "demo.iso")
+        made = cls.make_disc(cls.source, cls.iso)
+        if made.returncode != 0:
+            raise AssertionError("make-disc failed:\n" + made.stdout)
+        cls.cd = cls.extract(cls.iso, "cd")
+        cls.page = os.path.join(cls.cd, "start.html")
+        cls.url = urllib.parse.urljoin("file:", urllib.request.pathname2url(cls.page))
+        cls.dom = browse(cls.url, "--dump-dom")
+        cls.parsed = Page()
+        cls.parsed.feed(cls.dom)
+
+    @staticmethod
+    def read_ini(path):
+        with open(path, "rb") as f:
+            lines = f.read().decode("cp1252").split("\r\n")
+        return {"captions": lines[0:10:2], "links": lines[1:10:2], "browse": lines[10],
+                "text": tuple(int(v) for v in lines[14:17]), "back": tuple(int(v) for v in lines[17:20])}
+
+    @staticmethod
+    def make_disc(folder, iso, *extra):
+        return subprocess.run([MAKE_DISC, folder, iso] + list(extra), stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True, timeout=300)
+
+    @classmethod
+    def extract(cls, iso, name):
+        """The image's files as Linux and macOS read them (Rock Ridge)."""
+        out = os.path.join(cls.work, name)
+        r = subprocess.run(["xorriso", "-osirrox", "on", "-indev", iso, "-extract", "/", out],
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=120)
+        if r.returncode != 0:
+            raise AssertionError("reading the image back failed:\n" + r.stdout)
+        subprocess.run(["chmod", "-R", "u+w", out], check=True)
+        return out
+
+    def test_the_page_has_a_language_a_title_a_heading_and_words_on_every_link(self):
+        p = self.parsed
+        self.assertEqual("en", p.lang)
+        self.assertEqual(FOLDER_NAME, p.title.strip())
+        self.assertEqual([FOLDER_NAME], p.headings)   # the title picture, named by its words
+        self.assertEqual(6, len(p.links), p.links)
+        for href, text in p.links:
+            self.assertTrue(href, p.links)
+            self.assertTrue(text.strip(), "a link without words: %r" % href)
+        self.assertEqual([c for c in self.config["captions"]], [t for _, t in p.links[:5]])
+        # Nothing runs and the keyboard reaches every link: plain links, no
+        # handlers, nothing taken out of the Tab order.
+        self.assertEqual(0, p.scripts)
+        self.assertEqual([], p.handlers)
+        self.assertEqual([], p.focus_traps)
+        # Nothing comes from elsewhere: the one picture is held in the page.
+        self.assertEqual(1, len(p.images))
+        self.assertTrue(p.images[0]["src"].startswith("data:image/bmp;base64,"))
+
+    def test_every_link_reaches_a_file_of_the_image_or_the_web_address_as_written(self):
+        hrefs = [href for href, _ in self.parsed.links]
+        addresses = [l for l in self.config["links"] if l.startswith("https:")]
+        cd = os.path.realpath(self.cd)
+        reached = []
+        for href in hrefs:
+            with self.subTest(href=href):
+                url = urllib.parse.urljoin(self.url, href)
+                if not url.startswith("file:"):
+                    self.assertIn(url, addresses)
+                    reached.append(url)
+                    continue
+                path = os.path.realpath(urllib.request.url2pathname(urllib.parse.urlparse(url).path))
+                self.assertTrue(path == cd or path.startswith(cd + os.sep), path)
+                self.assertTrue(os.path.exists(path), "%s leads to %s, not on the image" % (href, path))
+                reached.append(os.path.relpath(path, cd))
+                # Followed in the browser: a text file shows its text, a
+                # folder lists what it holds.
+                if os.path.isdir(path):
+                    shown = browse(url, "--dump-dom")
+                    for name in os.listdir(path):
+                        self.assertIn(name, shown)
+                elif path.endswith(".txt"):
+                    with open(path, encoding="cp1252") as f:
+                        text = f.read().replace("\r\n", "\n")
+                    shown = browse(url, "--dump-dom")
+                    self.assertIn(html.escape(text.strip().splitlines()[0]), shown)
+        # The demo's links: from the menu's folder ("%"), web addresses, and
+        # the browse folder from the disc's top.
+        expected = []
+        for link in self.config["links"] + [self.config["browse"]]:
+            if link.startswith("%"):
+                expected.append(os.path.join(FOLDER_NAME, *link[1:].strip("\\").split("\\")))
+            elif link.startswith("\\"):
+                expected.append(os.path.normpath(os.path.join(".", *link.strip("\\").split("\\"))))
+            else:
+                expected.append(link)
+        self.assertEqual(expected, reached)
+        self.assertIn("https://example.com/", reached)
+
+    def test_the_screenshot_shows_the_title_and_five_captions_in_their_colours(self):
+        shot = os.path.join(SHOTS or self.work, "start-page.png")
+        os.makedirs(os.path.dirname(shot), exist_ok=True)
+        browse(self.url, "--window-size=%d,%d" % (WIDTH, HEIGHT), "--screenshot=" + shot)
+        width, height, px = read_png(shot)
+        self.assertEqual((WIDTH, HEIGHT), (width, height))
+        back, text = self.config["back"], self.config["text"]
+        self.assertEqual(back, px[2][2])
+        self.assertEqual(back, px[HEIGHT - 3][WIDTH - 3])
+
+        # The main title, drawn twice its size, pixel for pixel.
+        title = read_bmp(os.path.join(self.cd, FOLDER_NAME, "titlem.bmp"))
+        th, tw = len(title), len(title[0])
+        found = None
+        for y in range(0, 200):
+            for x in range(0, WIDTH - 2 * tw):
+                if px[y][x] == title[0][0] and px[y + 2 * th - 1][x + 2 * tw - 1] == title[th - 1][tw - 1] \
+                        and all(px[y + 2 * j][x + 2 * i] == title[j][i] for j in range(th) for i in range(tw)):
+                    found = (x, y)
+                    break
+            if found:
+                break
+        self.assertIsNotNone(found, "the title picture is not on the screenshot")
+
+        # Five boxes below it, framed in the text colour on the background,
+        # down the page's middle; each holds its caption's letters in the
+        # text colour, centred.
+        middle = found[0] + tw
+        # A box's top and bottom edges are the rows of the text colour across
+        # its width; no line of words is.
+        runs, y = [], found[1] + 2 * th
+        while y < HEIGHT and len(runs) < 10:
+            if all(px[y][x] == text for x in range(middle - 150, middle + 150)):
+                start = y
+                while all(px[y][x] == text for x in range(middle - 150, middle + 150)):
+                    y += 1
+                runs.append((start, y))
+            y += 1
+        boxes = [(runs[k][0], runs[k + 1][1]) for k in range(0, len(runs) - 1, 2)]
+        self.assertEqual(5, len(boxes), runs)
+        heights = [b - t for t, b in boxes]
+        self.assertLessEqual(max(heights) - min(heights), 1, boxes)
+        top, bottom = boxes[0]
+        row = (top + bottom) // 2
+        left, right = middle - 150, middle + 150
+        while left > 0 and px[row][left] != text:
+            left -= 1
+        while right < WIDTH - 1 and px[row][right] != text:
+            right += 1
+        self.assertLessEqual(abs((left + right) / 2 - middle), 1, (left, right, middle))
+        widths, shapes = [], []
+        for top, bottom in boxes:
+            inside = [(x, y) for y in range(top + 4, bottom - 3) for x in range(left + 5, right - 5)]
+            # The letters' cores in the text colour itself, their smoothed
+            # edges between it and the background.
+            inked = [(x, y) for x, y in inside if px[y][x] == text]
+            plain = [(x, y) for x, y in inside if px[y][x] == back]
+            self.assertGreater(len(inked), 15, "no caption in the box at %d" % top)
+            self.assertGreater(len(plain), 0.7 * len(inside))
+            xs = [x for x, _ in inked]
+            self.assertLess(abs((min(xs) + max(xs)) / 2 - middle), 4)
+            widths.append(max(xs) - min(xs))
+            shapes.append(frozenset((x, y - top) for x, y in inked))
+        # Five captions, each drawn differently from the others.
+        self.assertEqual(5, len(set(shapes)), widths)
+
+    def test_the_check_finds_nothing_wrong_with_the_images_page(self):
+        r = subprocess.run([os.path.join(DIST, "velmora-check"), self.cd], stdout=subprocess.PIPE,
+                           text=True, timeout=60)
+        self.assertEqual(0, r.returncode, r.stdout)
+        self.assertNotIn("start.html", r.stdout)
+
+    def test_an_authors_own_page_is_kept_and_checked_and_the_page_can_be_left_out(self):
+        top = os.path.join(self.work, "top")
+        shutil.copytree(self.source, os.path.join(top, "menu"))
+        own = b"<!DOCTYPE html><html lang=\"en\"><title>mine</title><a href=\"menu/readme.txt\">Read</a>\n"
+        with open(os.path.join(top, "Start.html"), "wb") as f:
+            f.write(own)
+        made = self.make_disc(top, os.path.join(self.work, "own.iso"))
+        self.assertEqual(0, made.returncode, made.stdout)
+        self.assertIn("own Start.html is kept", made.stdout)
+        cd = self.extract(os.path.join(self.work, "own.iso"), "own-cd")
+        self.assertEqual(["Start.html"], [n for n in os.listdir(cd) if n.lower() == "start.html"])
+        with open(os.path.join(cd, "Start.html"), "rb") as f:
+            self.assertEqual(own, f.read())
+
+        # A broken link in it stops the image, as a broken link of the menu does.
+        with open(os.path.join(top, "Start.html"), "ab") as f:
+            f.write(b"<a href=\"menu/gone.txt\">Gone</a>\n")
+        made = self.make_disc(top, os.path.join(self.work, "broken.iso"))
+        self.assertEqual(1, made.returncode, made.stdout)
+        self.assertIn("error: Start.html line 2: the link \"menu/gone.txt\" leads to menu/gone.txt", made.stdout)
+        self.assertFalse(os.path.exists(os.path.join(self.work, "broken.iso")))
+
+        made = self.make_disc(self.source, os.path.join(self.work, "bare.iso"), "--no-start-page")
+        self.assertEqual(0, made.returncode, made.stdout)
+        self.assertEqual(sorted(["autorun.inf", FOLDER_NAME]),
+                         sorted(os.listdir(self.extract(os.path.join(self.work, "bare.iso"), "bare-cd"))))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,7 +1,10 @@
-# velmora_program_resources(TARGET NAME DESCRIPTION DPI_AWARE [ICON])
+# velmora_program_resources(TARGET NAME DESCRIPTION DPI_AWARE [ICON]
+#                            [DPI_AWARENESS value])
 # Gives a Windows program its icon (drawn by tools/make_icons.py), its
 # manifest (current common controls, asInvoker, the DPI awareness given:
-# "true" or "false") and a version resource from the project's version.
+# "true" or "false" for the systems before Windows 10 1607, and, with
+# DPI_AWARENESS, the list that later systems read instead, such as
+# "PerMonitorV2, system") and a version resource from the project's version.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(VELMORA_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 if(NOT TARGET velmora_icons)
@@ -18,9 +21,14 @@ function(velmora_program_resources target name description dpi_aware)
   set(VELMORA_RC_NAME ${name})
   set(VELMORA_RC_DESCRIPTION ${description})
   set(VELMORA_RC_DPI_AWARE ${dpi_aware})
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "DPI_AWARENESS" "")
   set(icon ${name})
-  if(ARGC GREATER 4)
-    set(icon ${ARGV4})
+  if(arg_UNPARSED_ARGUMENTS)
+    list(GET arg_UNPARSED_ARGUMENTS 0 icon)
+  endif()
+  set(VELMORA_RC_DPI_AWARENESS "")
+  if(arg_DPI_AWARENESS)
+    set(VELMORA_RC_DPI_AWARENESS "\n      <dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">${arg_DPI_AWARENESS}</dpiAwareness>")
   endif()
   set(VELMORA_RC_ICON ${VELMORA_ICON_DIR}/${icon}.ico)
   set(VELMORA_RC_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/${name}.manifest)

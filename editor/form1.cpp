@@ -7,6 +7,7 @@
 
 #include "menu/pictures.h"
 #include "toolkit/picture.h"
+#include "toolkit/screen.h"
 
 namespace editor {
 namespace {
@@ -133,11 +134,13 @@ Form1::Form1()
     SPic[0] = &layout_.Get<tk::Image>("SPic", 0);
 
     Text3.SetText(kHelpText);
-    // The menu's own normal button face, drawn by the menu's code: 163 x 17
-    // pixels, which is the image's design size at 15 twips a pixel. On a
-    // finer screen it is scaled to that size, staying in proportion with
-    // its caption.
-    SPic[0]->SetPicture(tk::MakePicture(menu::DrawButtonFace(menu::FaceLook::Normal)));
+    // The menu's own normal button face, drawn by the menu's code at the
+    // image's size on this screen: 163 x 17 pixels at 15 twips a pixel, on a
+    // finer screen larger, as sharp as the menu draws it there and in
+    // proportion with its caption. The image stretches it to its size, which
+    // the picture already has.
+    SPic[0]->SetPicture(tk::MakePicture(menu::DrawButtonFace(
+        menu::FaceLook::Normal, tk::PixelsX(SPic[0]->Width()), tk::PixelsY(SPic[0]->Height()))));
 
     // Each bar: -255 at the top to 0 at the bottom, arrows by 5, the trough by 10.
     for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,7 @@
 #include "menu/form1.h"
 
 #include "menu/pictures.h"
+#include "toolkit/screen.h"
 
 namespace menu {
 namespace {
@@ -36,11 +37,15 @@ tk::LabelStyle CaptionStyle() {
     return s;
 }
 
-// A hidden holder of one stored picture.
-std::unique_ptr<tk::Image> Holder(tk::Form& form, double left, double top, double width,
-                                  double height, const tk::Bitmap& look) {
-    std::unique_ptr<tk::Image> image(new tk::Image(form, tk::Rect{left, top, width, height}, false));
-    image->SetPicture(tk::MakePicture(look));
+// A hidden holder of one stored picture. The picture is drawn as large as
+// the screen makes the holder's place, which is the size of the places it
+// is shown in (a face, the tab, the bar): at 15 twips a pixel the design's
+// own size, on a finer screen larger, so that the faces, the tab and the
+// bar keep their share of the window and the captions stay on their faces.
+template <typename Draw>
+std::unique_ptr<tk::Image> Holder(tk::Form& form, tk::Rect place, Draw draw) {
+    std::unique_ptr<tk::Image> image(new tk::Image(form, place, false));
+    image->SetPicture(tk::MakePicture(draw(tk::PixelsX(place.width), tk::PixelsY(place.height))));
     return image;
 }
 
@@ -63,15 +68,18 @@ Form1::Form1()
     const FaceLook faces[] = {FaceLook::Normal, FaceLook::Highlighted, FaceLook::Pressed,
                               FaceLook::Lit};
     for (int k = 0; k < 4; ++k) {
-        SPic[k] = Holder(*this, 3120, 120.0 + 240 * k, 2445, 255, DrawButtonFace(faces[k]));
+        SPic[k] = Holder(*this, tk::Rect{3120, 120.0 + 240 * k, 2445, 255},
+                         [&](int w, int h) { return DrawButtonFace(faces[k], w, h); });
     }
     const ExitLook bars[] = {ExitLook::Normal, ExitLook::Highlighted, ExitLook::Pressed};
     for (int k = 0; k < 3; ++k) {
-        Image4[k] = Holder(*this, 4440.0 + 240 * k, 1200, 135, 1215, DrawExitBar(bars[k]));
+        Image4[k] = Holder(*this, tk::Rect{4440.0 + 240 * k, 1200, 135, 1215},
+                           [&](int w, int h) { return DrawExitBar(bars[k], w, h); });
     }
     const TabLook tabs[] = {TabLook::Yellow, TabLook::Cream, TabLook::Red};
     for (int k = 1; k <= 3; ++k) {
-        Image2[k] = Holder(*this, 5160.0 + 120 * (k - 1), 1200, 135, 255, DrawBrowseTab(tabs[k - 1]));
+        Image2[k] = Holder(*this, tk::Rect{5160.0 + 120 * (k - 1), 1200, 135, 255},
+                           [&](int w, int h) { return DrawBrowseTab(tabs[k - 1], w, h); });
     }
 
     Timer1.Tick = [this] { Timer1_Timer(); };

@@ -4,6 +4,17 @@
 //
 // Every picture starts as solid black, so the 1-pixel outline and the black
 // separators are simply the pixels no rule paints over.
+//
+// Each picture is designed at a fixed size in pixels, the size it has on a
+// screen of 96 pixels an inch. On a finer screen it is drawn again at the
+// size the screen gives its place, from the same rules: every pixel shows
+// the design pixel under its centre, so the outline, the separators, the
+// caps' rings, the cushions and the arrowhead keep their shapes, grown
+// without blur; the row ramps of the tubes are worked out for each row of
+// the larger picture, between the design's rows, so they stay smooth; and
+// the fine textures (the tube's brushed columns, the light dither of the
+// normal caps) stay one pixel fine. At the design's own size this is the
+// design, pixel for pixel.
 #include "menu/pictures.h"
 
 #include <initializer_list>
@@ -49,7 +60,7 @@ const Color kLitCap[8] = {0x002000, 0x004000, 0x006000, 0x008000,
 // Cap ring colours by FaceLook.
 const Color* const kCapRings[4] = {kKhakiShades, kRedShades, kPressedCap, kLitCap};
 
-constexpr int kFaceW = 163, kFaceH = 17;
+constexpr int kFaceW = kFaceSize.width, kFaceH = kFaceSize.height;
 
 // Cap pixel at depth d (1 = next to the outline, 8 = next to the separator)
 // in row y. Ring k is column k from row k to row 16 - k plus the rows k and
@@ -62,13 +73,14 @@ constexpr int kFaceW = 163, kFaceH = 17;
 // than its upper twin (row 15 takes ring 2). Its in-between rings 2 to 7 get
 // a light checkerboard dither, every other pixel a quarter of the way to the
 // next brighter ring; rings 1 and 8 stay solid so the dark rim and the
-// highlight keep their exact colours.
-Color CapPixel(FaceLook look, int d, int y) {
+// highlight keep their exact colours. `odd` says which of the dither's two
+// kinds of pixel this one is: at the design's size, those where d + y is odd.
+Color CapPixel(FaceLook look, int d, int y, bool odd) {
     const Color* rings = kCapRings[static_cast<int>(look)];
     bool khaki = look == FaceLook::Normal;
     int ring = Min(d, Min(y, (khaki ? 17 : 16) - y));
     Color c = rings[ring - 1];
-    if (khaki && ring > 1 && ring < 8 && ((d + y) & 1)) c = Mix(c, rings[ring], 1, 4);
+    if (khaki && ring > 1 && ring < 8 && odd) c = Mix(c, rings[ring], 1, 4);
     return c;
 }
 
@@ -135,13 +147,13 @@ const Cushion kYellow = {15, 4, 4, 8, 8, kYellowShades, 8, kYellowShades, 8};
 const Cushion kRedPyramid = {15, 4, 4, 8, 8, kRedShades, 8, kRedShades, 8};
 const Cushion kGreenPyramid = {13, 4, 4, 7, 7, kGreenShades, 7, kGreenShades, 7};
 
-}  // namespace
+// ---- The designs at their own size ---------------------------------------
 
-tk::Bitmap DrawButtonFace(FaceLook look) {
+Bitmap DesignFace(FaceLook look) {
     Bitmap bmp(kFaceW, kFaceH, kBlack);
     for (int y = 1; y <= 15; ++y) {
         for (int d = 1; d <= 8; ++d) {
-            Color c = CapPixel(look, d, y);
+            Color c = CapPixel(look, d, y, (d + y) & 1);
             bmp.Set(d, y, c);
             bmp.Set(kFaceW - 1 - d, y, c);  // the right cap mirrors the left
         }
@@ -161,8 +173,8 @@ tk::Bitmap DrawButtonFace(FaceLook look) {
     return bmp;
 }
 
-tk::Bitmap DrawBrowseTab(TabLook look) {
-    Bitmap bmp(9, 17, kBlack);
+Bitmap DesignTab(TabLook look) {
+    Bitmap bmp(kTabSize.width, kTabSize.height, kBlack);
     if (look == TabLook::Yellow)
         DrawCushion(bmp, 1, kYellow);
     else
@@ -170,8 +182,8 @@ tk::Bitmap DrawBrowseTab(TabLook look) {
     return bmp;
 }
 
-tk::Bitmap DrawExitBar(ExitLook look) {
-    Bitmap bmp(9, 81, kBlack);
+Bitmap DesignExitBar(ExitLook look) {
+    Bitmap bmp(kExitBarSize.width, kExitBarSize.height, kBlack);
     bool pressed = look == ExitLook::Pressed;
     for (int top : {1, 65}) {
         if (look == ExitLook::Normal)
@@ -196,6 +208,94 @@ tk::Bitmap DrawExitBar(ExitLook look) {
     for (int y = 34; y <= 40; ++y) {
         int width = 4 - (y < 37 ? 37 - y : y - 37);
         for (int x = 2; x < 2 + width; ++x) bmp.Set(x, y, kBlue);
+    }
+    return bmp;
+}
+
+// ---- Drawing a design at another size ------------------------------------
+
+// One axis of a design of `cells` pixels drawn over `pixels` pixels.
+struct Axis {
+    int cells, pixels;
+
+    // The design pixel under the centre of pixel i.
+    int Cell(int i) const { return (2 * i + 1) * cells / (2 * pixels); }
+
+    // The colour of a ramp that the design shades one value per row (or
+    // column), read along line `along` of the design at the centre of
+    // pixel i: between the two design rows around it, in proportion, and
+    // held at the ramp's own first and last rows.
+    Color Ramp(const Bitmap& design, int along, int i, int first, int last) const {
+        // The centre of pixel i in design rows, as pos / den: design row r
+        // has its centre at r.
+        const int den = 2 * pixels;
+        const int pos = (2 * i + 1) * cells - pixels;
+        if (pos <= first * den) return design.At(along, first);
+        if (pos >= last * den) return design.At(along, last);
+        const int row = pos / den, rem = pos % den;
+        Color here = design.At(along, row);
+        return rem ? Mix(here, design.At(along, row + 1), rem, den) : here;
+    }
+};
+
+// Every pixel the design pixel under its centre: what is not a ramp nor a
+// fine texture.
+Bitmap Grown(const Bitmap& design, int width, int height) {
+    if (width == design.width && height == design.height) return design;
+    Bitmap bmp(width, height, kBlack);
+    const Axis across{design.width, width}, down{design.height, height};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) bmp.Set(x, y, design.At(across.Cell(x), down.Cell(y)));
+    return bmp;
+}
+
+}  // namespace
+
+tk::Bitmap DrawButtonFace(FaceLook look, int width, int height) {
+    if (width <= 0 || height <= 0) return Bitmap();
+    const Bitmap design = DesignFace(look);
+    Bitmap bmp = Grown(design, width, height);
+    const Axis across{kFaceW, width}, down{kFaceH, height};
+    for (int y = 0; y < height; ++y) {
+        const int row = down.Cell(y);
+        if (row < 1 || row > 15) continue;  // the outline
+        // The tube's ramp for this row, its even columns' shade.
+        const Color even = down.Ramp(design, 10, y, 1, 15);
+        for (int x = 0; x < width; ++x) {
+            const int column = across.Cell(x);
+            if (column >= 10 && column <= 152) {
+                bmp.Set(x, y, (x & 1) ? StepDarker(even) : even);
+            } else if (column >= 1 && column <= 8) {
+                bmp.Set(x, y, CapPixel(look, column, row, (x + y) & 1));
+            } else if (column >= kFaceW - 9 && column <= kFaceW - 2) {
+                // Mirrored, dither included, from the right-hand edge.
+                bmp.Set(x, y, CapPixel(look, kFaceW - 1 - column, row, (width - 1 - x + y) & 1));
+            }
+        }
+    }
+    return bmp;
+}
+
+tk::Bitmap DrawBrowseTab(TabLook look, int width, int height) {
+    if (width <= 0 || height <= 0) return Bitmap();
+    return Grown(DesignTab(look), width, height);
+}
+
+tk::Bitmap DrawExitBar(ExitLook look, int width, int height) {
+    if (width <= 0 || height <= 0) return Bitmap();
+    const Bitmap design = DesignExitBar(look);
+    Bitmap bmp = Grown(design, width, height);
+    const Axis across{kExitBarSize.width, width}, down{kExitBarSize.height, height};
+    for (int y = 0; y < height; ++y) {
+        const int row = down.Cell(y);
+        if (row < 16 || row > 64) continue;  // the caps and the outline
+        // Column 1 is tube in every row: the arrowhead begins at column 2.
+        const Color tube = down.Ramp(design, 1, y, 16, 64);
+        for (int x = 0; x < width; ++x) {
+            const int column = across.Cell(x);
+            if (column < 1 || column > 7 || design.At(column, row) == kBlue) continue;
+            bmp.Set(x, y, tube);
+        }
     }
     return bmp;
 }

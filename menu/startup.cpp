@@ -56,8 +56,14 @@ void Form1::Load() {
     }
 
     // The window's size, the folder of its files, hidden until placed, and
-    // no element active yet.
-    SetWidth(kWidth);
+    // no element active yet. The width is the real window's: the whole
+    // pixels that 2850 twips come to, in twips. Where 2850 twips are no
+    // whole number of pixels (237.5 at 120 pixels an inch, which the window
+    // rounds to 238), the slide's resting place, the screen's width less
+    // this width, then still lies on a pixel, and the window at rest ends
+    // at the screen's right edge instead of a pixel past it. At 15 twips a
+    // pixel this is 2850 itself.
+    SetWidth(tk::PixelsX(kWidth) * tk::TwipsPerPixelX());
     SetHeight(kHeight);
     DriveLoc = folder + "\\";
     Hide();

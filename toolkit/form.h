@@ -77,7 +77,10 @@ public:
 
     Color BackColor() const { return backColor_; }
     void SetBackColor(Color color);
-    // The background picture, drawn at natural size from the top-left corner.
+    // The background picture, drawn from the top-left corner over what its
+    // pixels cover on a screen of 96 pixels an inch (15 twips a pixel): at
+    // its own size there, on a finer screen larger, to scale, so that it
+    // covers the same part of the window whatever the screen.
     const PictureRef& Picture() const { return picture_; }
     void SetPicture(PictureRef picture);
 

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -295,6 +301,210 @@ TEST(ExitBar, NormalCapsAreTheCreamCushion) {
     for (int top : {1, 65})
         for (int y = 1; y <= 15; ++y)
             for (int x = 1; x <= 7; ++x) EXPECT_TRUE(PixelIs(bar, x, top + y - 1, tab.At(x, y)));
+}
+
+// ---- Drawn larger, for finer screens ----------------------------------------
+
+// The sizes the menu draws its pictures at on screens of 120, 144 and 192
+// pixels an inch (12, 10 and 7.5 twips a pixel), and a very large one.
+struct Scale {
+    const char* name;
+    menu::PixelSize face, tab, bar;
+};
+const Scale kScales[] = {
+    {"120 dpi", {204, 21}, {11, 21}, {11, 101}},
+    {"144 dpi", {244, 26}, {14, 26}, {14, 122}},
+    {"192 dpi", {326, 34}, {18, 34}, {18, 162}},
+    {"480 dpi", {815, 85}, {45, 85}, {45, 405}},
+};
+
+// The runs of black pixels along row y, as [first, last] pairs.
+std::vector<std::pair<int, int>> BlackRuns(const Bitmap& bmp, int y) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < bmp.width; ++x) {
+        if (bmp.At(x, y) != kBlack) continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+// The design pixel under the centre of pixel i, at k pixels a design pixel.
+int UnderCentre(int i, double k) { return static_cast<int>(std::floor((i + 0.5) / k)); }
+
+// The outline stays all round, as thick as a design pixel is there, and the
+// black separators between the caps and the tube stand where the design
+// has them, in proportion.
+TEST(LargerFace, OutlineAndSeparatorsInProportion) {
+    for (const Scale& s : kScales) {
+        for (FaceLook look : kFaceLooks) {
+            SCOPED_TRACE(std::string(s.name) + " look " + std::to_string(static_cast<int>(look)));
+            const int w = s.face.width, h = s.face.height;
+            Bitmap bmp = menu::DrawButtonFace(look, w, h);
+            ASSERT_EQ(bmp.width, w);
+            ASSERT_EQ(bmp.height, h);
+            const double kx = w / 163.0, ky = h / 17.0;
+            for (int y = 0; y < h; ++y) {
+                const auto runs = BlackRuns(bmp, y);
+                const int row = UnderCentre(y, ky);
+                if (row == 0 || row == 16) {
+                    ASSERT_EQ(runs.size(), 1u) << "row " << y;
+                    EXPECT_EQ(runs[0], std::make_pair(0, w - 1)) << "row " << y;
+                    continue;
+                }
+                ASSERT_EQ(runs.size(), 4u) << "row " << y;
+                EXPECT_EQ(runs[0].first, 0);
+                EXPECT_EQ(runs[3].second, w - 1);
+                // Design columns 0, 9, 153 and 162.
+                const double design[4] = {0, 9, 153, 162};
+                for (int i = 0; i < 4; ++i) {
+                    EXPECT_NEAR(runs[i].first, design[i] * kx, 1) << "row " << y;
+                    EXPECT_NEAR(runs[i].second + 1, (design[i] + 1) * kx, 1) << "row " << y;
+                }
+            }
+        }
+    }
+}
+
+// The caps mirror each other, the normal one's dither included; the
+// highlighted cap runs through its listed ring colours from the darkest at
+// the rim to the brightest by the separator.
+TEST(LargerFace, CapsMirroredWithTheirRings) {
+    for (const Scale& s : kScales) {
+        SCOPED_TRACE(s.name);
+        const int w = s.face.width, h = s.face.height;
+        for (FaceLook look : kFaceLooks) {
+            Bitmap bmp = menu::DrawButtonFace(look, w, h);
+            const int capEnd = BlackRuns(bmp, h / 2)[1].first;  // the left separator
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < capEnd; ++x)
+                    ASSERT_TRUE(PixelIs(bmp, w - 1 - x, y, bmp.At(x, y)))
+                        << "look " << static_cast<int>(look);
+        }
+        Bitmap red = menu::DrawButtonFace(FaceLook::Highlighted, w, h);
+        const int mid = h / 2;
+        const auto runs = BlackRuns(red, mid);
+        const int capStart = runs[0].second + 1, capEnd = runs[1].first;
+        EXPECT_TRUE(PixelIs(red, capStart, mid, 0x200000));
+        EXPECT_TRUE(PixelIs(red, capEnd - 1, mid, 0xFF0000));
+        for (int x = capStart; x + 1 < capEnd; ++x)
+            EXPECT_LE(Luma(red.At(x, mid)), Luma(red.At(x + 1, mid)));
+    }
+}
+
+// The tube's ramp is worked out row by row: it runs from its end shades to
+// the middle one without a reversal and in steps no larger than the
+// design's own, and keeps its brushed texture one pixel fine.
+TEST(LargerFace, TubeRampSmoothAndFinelyBrushed) {
+    struct Look {
+        FaceLook look;
+        Color row1, middle, row15;
+    };
+    const Look looks[] = {{FaceLook::Normal, 0x6F686F, 0xFFF8FF, 0x808080},
+                          {FaceLook::Pressed, 0xF0F0F0, 0x505850, 0xDFD8DF}};
+    for (const Scale& s : kScales) {
+        for (const Look& l : looks) {
+            SCOPED_TRACE(std::string(s.name) + " look " + std::to_string(static_cast<int>(l.look)));
+            const int w = s.face.width, h = s.face.height;
+            const double ky = h / 17.0;
+            Bitmap bmp = menu::DrawButtonFace(l.look, w, h);
+            Bitmap design = menu::DrawButtonFace(l.look);
+            int largestStep = 0;
+            for (int y = 1; y < 15; ++y)
+                largestStep = std::max(largestStep, std::abs(Luma(design.At(10, y + 1)) - Luma(design.At(10, y))));
+            const int x = w / 2 & ~1;  // an even column in the middle of the tube
+            const bool raised = Luma(l.middle) > Luma(l.row1);
+            int top = -1, bottom = -1, peak = -1;
+            for (int y = 0; y < h; ++y) {
+                const int row = UnderCentre(y, ky);
+                if (row < 1 || row > 15) {
+                    EXPECT_TRUE(PixelIs(bmp, x, y, kBlack));
+                    continue;
+                }
+                if (top < 0) top = y;
+                bottom = y;
+                if (peak < 0 && bmp.At(x, y) == l.middle) peak = y;
+                for (int c = x - 6; c < x + 6; c += 2) {
+                    EXPECT_TRUE(PixelIs(bmp, c, y, bmp.At(x, y)));
+                    EXPECT_LT(Luma(bmp.At(c + 1, y)), Luma(bmp.At(c, y))) << "row " << y << " unbrushed";
+                }
+            }
+            ASSERT_GT(bottom, top);
+            for (int y = top; y < bottom; ++y) {
+                const int step = Luma(bmp.At(x, y + 1)) - Luma(bmp.At(x, y));
+                EXPECT_LE(std::abs(step), largestStep) << "rows " << y << "-" << y + 1;
+                if (y + 1 <= h / 2) EXPECT_TRUE(raised ? step >= 0 : step <= 0) << "rows " << y;
+                if (y >= (h + 1) / 2) EXPECT_TRUE(raised ? step <= 0 : step >= 0) << "rows " << y;
+            }
+            EXPECT_GE(peak, 0) << "the middle shade is missing";
+            EXPECT_NEAR(peak, 8 * ky, ky + 1);
+            // The end rows lie within a step of the listed end shades.
+            EXPECT_LE(std::abs(Luma(bmp.At(x, top)) - Luma(l.row1)), largestStep);
+            EXPECT_LE(std::abs(Luma(bmp.At(x, bottom)) - Luma(l.row15)), largestStep);
+        }
+    }
+}
+
+// At twice the design's size, what is no ramp nor fine texture is every
+// design pixel as a 2 x 2 block: the tab whole, the bar's caps and its
+// arrowhead.
+TEST(LargerPictures, AtTwiceTheSizeEachDesignPixelIsABlock) {
+    for (TabLook look : {TabLook::Yellow, TabLook::Cream, TabLook::Red}) {
+        Bitmap design = menu::DrawBrowseTab(look);
+        Bitmap big = menu::DrawBrowseTab(look, 18, 34);
+        for (int y = 0; y < 34; ++y)
+            for (int x = 0; x < 18; ++x) ASSERT_TRUE(PixelIs(big, x, y, design.At(x / 2, y / 2)));
+    }
+    for (ExitLook look : {ExitLook::Normal, ExitLook::Highlighted, ExitLook::Pressed}) {
+        SCOPED_TRACE(static_cast<int>(look));
+        Bitmap design = menu::DrawExitBar(look);
+        Bitmap big = menu::DrawExitBar(look, 18, 162);
+        for (int y = 0; y < 162; ++y) {
+            for (int x = 0; x < 18; ++x) {
+                const Color want = design.At(x / 2, y / 2);
+                const bool tube = y / 2 >= 16 && y / 2 <= 64 && x > 1 && x < 16;
+                if (!tube || want == kBlue) ASSERT_TRUE(PixelIs(big, x, y, want));
+                else ASSERT_NE(big.At(x, y), kBlue) << "at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// The exit bar's tube ramps smoothly on every size, the arrowhead stays
+// blue at its proportional place, and the plateau keeps its peak shade.
+TEST(LargerPictures, ExitBarTubeAndArrowhead) {
+    for (const Scale& s : kScales) {
+        for (ExitLook look : {ExitLook::Normal, ExitLook::Pressed}) {
+            SCOPED_TRACE(std::string(s.name) + " look " + std::to_string(static_cast<int>(look)));
+            const int w = s.bar.width, h = s.bar.height;
+            Bitmap bmp = menu::DrawExitBar(look, w, h);
+            Bitmap design = menu::DrawExitBar(look);
+            ASSERT_EQ(bmp.width, w);
+            ASSERT_EQ(bmp.height, h);
+            const double kx = w / 9.0, ky = h / 81.0;
+            auto at = [&](double dx, double dy) {
+                return bmp.At(static_cast<int>(dx * kx), static_cast<int>(dy * ky));
+            };
+            EXPECT_EQ(at(3.5, 37.5), kBlue) << "the arrowhead's middle";
+            EXPECT_EQ(at(2.5, 34.5), kBlue) << "its top";
+            EXPECT_EQ(at(5.5, 37.5), kBlue) << "its tip";
+            EXPECT_EQ(at(3.5, 40.5), design.At(7, 40)) << "the plateau beside it";
+            EXPECT_EQ(at(6.5, 40.5), design.At(7, 40));
+            EXPECT_EQ(at(0.5, 40.5), kBlack) << "the outline";
+            int largestStep = 0;
+            for (int y = 16; y < 64; ++y)
+                largestStep = std::max(largestStep, std::abs(Luma(design.At(7, y + 1)) - Luma(design.At(7, y))));
+            const int x = static_cast<int>(6.5 * kx);  // tube, never arrowhead
+            for (int y = 0; y + 1 < h; ++y) {
+                const int row = UnderCentre(y, ky), next = UnderCentre(y + 1, ky);
+                if (row < 16 || next > 64) continue;
+                EXPECT_LE(std::abs(Luma(bmp.At(x, y + 1)) - Luma(bmp.At(x, y))), largestStep)
+                    << "rows " << y;
+            }
+        }
+    }
 }
 
 }  // namespace

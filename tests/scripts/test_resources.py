@@ -1,8 +1,10 @@
 """The resources of the shipped programs, read from the built files: each has
 its icon (32 x 32 pixels in 16 colours), a version resource carrying the
 project's version, and a manifest asking for the current common controls and
-no elevation; the editor declares itself aware of the screen's resolution,
-the menu, whose pictures are pixels, not.
+no elevation; both declare themselves aware of the screen's resolution, so
+that no system stretches them: the editor system-aware, the menu, which
+draws its pictures at the screen's scale, per-monitor (version 2) where the
+system has that and system-aware before.
 
 Run:  python3 tests/scripts/test_resources.py [DIST_FOLDER]
 The dist folder is DIST_FOLDER, else $VELMORA_DIST, else dist/."""
@@ -18,13 +20,15 @@ DIST = os.environ.get("VELMORA_DIST") or os.path.join(ROOT, "dist")
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 PROGRAMS = [
-    # file, whether it declares itself aware of the screen's resolution
-    ("brisola.exe", "false"),
-    ("corvanta.exe", "true"),
+    # file, its dpiAware value (read by the systems before Windows 10 1607),
+    # its dpiAwareness list (read by the later ones instead), if any
+    ("brisola.exe", "true", ["PerMonitorV2", "system"]),
+    ("corvanta.exe", "true", None),
 ]
 ASM1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM3 = "{urn:schemas-microsoft-com:asm.v3}"
 DPI = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+DPI2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 
 
 def resources(path):
@@ -75,7 +79,7 @@ def project_version():
 
 class ResourceTests(unittest.TestCase):
     def test_each_program(self):
-        for name, dpi_aware in PROGRAMS:
+        for name, dpi_aware, awareness in PROGRAMS:
             path = os.path.join(DIST, name)
             if not os.path.isfile(path):
                 self.skipTest("no %s in %s: run scripts/build" % (name, DIST))
@@ -88,8 +92,13 @@ class ResourceTests(unittest.TestCase):
                 self.assertEqual(["6.0.0.0"], [a.get("version") for a in controls])
                 levels = [e.get("level") for e in manifest.iter(ASM3 + "requestedExecutionLevel")]
                 self.assertEqual(["asInvoker"], levels)
-                aware = [e.text.strip() for e in manifest.iter(DPI + "dpiAware")]
+                settings = list(manifest.iter(ASM3 + "windowsSettings"))
+                self.assertEqual(1, len(settings))
+                aware = [e.text.strip() for e in settings[0].iter(DPI + "dpiAware")]
                 self.assertEqual([dpi_aware], aware)
+                lists = [[v.strip() for v in e.text.split(",")]
+                         for e in settings[0].iter(DPI2016 + "dpiAwareness")]
+                self.assertEqual([awareness] if awareness else [], lists)
 
                 version = res[(RT_VERSION, 1)]
                 fixed = version.find(struct.pack("<I", 0xFEEF04BD))

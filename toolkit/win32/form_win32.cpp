@@ -267,13 +267,25 @@ void Paint(Form& form, HDC dc, RECT area) {
     HDC buffer = n.buffer;
     FillRect(buffer, &area, win32::BackBrush(form));
     if (const PictureRef& back = form.Picture()) {
-        RECT at = {0, 0, back->Width(), back->Height()};
-        if (IntersectRect(&at, &at, &area)) {
+        // What the picture's pixels cover at 15 twips a pixel.
+        const RECT covers = {0, 0, PixelsX(back->Width() * 15.0), PixelsY(back->Height() * 15.0)};
+        RECT at;
+        if (IntersectRect(&at, &covers, &area)) {
             HDC source = win32::SourceDc();
-            HGDIOBJ old = SelectObject(source, back->native()->bitmap);
-            BitBlt(buffer, at.left, at.top, at.right - at.left, at.bottom - at.top, source, at.left,
-                   at.top, SRCCOPY);
-            SelectObject(source, old);
+            if (covers.right == back->Width() && covers.bottom == back->Height()) {
+                HGDIOBJ old = SelectObject(source, back->native()->bitmap);
+                BitBlt(buffer, at.left, at.top, at.right - at.left, at.bottom - at.top, source,
+                       at.left, at.top, SRCCOPY);
+                SelectObject(source, old);
+            } else {
+                // Larger, stretched whole, so that every paint gives each
+                // pixel the same colour, but kept to the part asked for:
+                // the widgets around it stay in the copy.
+                const int saved = SaveDC(buffer);
+                IntersectClipRect(buffer, area.left, area.top, area.right, area.bottom);
+                DrawPicture(buffer, source, back, covers, true);
+                RestoreDC(buffer, saved);
+            }
         }
     }
     win32::PaintWidgets(form, nullptr, buffer, &area);

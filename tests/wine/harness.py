@@ -988,6 +988,21 @@ class Session:
 # The harness
 # ---------------------------------------------------------------------------
 
+def wine_symbol_font():
+    """Wine's marlett.ttf, which draws the title bars' buttons. Debian's Wine
+    looks for its fonts under a path it cannot open, so each prefix gets a
+    copy in its own Fonts folder (as scripts/wine-prefix does)."""
+    wine = os.path.realpath(shutil.which("wine") or "/usr/bin/wine")
+    bindir = os.path.dirname(wine)
+    for folder in (os.path.join(bindir, "..", "share", "wine", "fonts"),
+                   os.path.join(bindir, "..", "..", "share", "wine", "fonts"),
+                   "/usr/share/wine/fonts", "/usr/local/share/wine/fonts"):
+        path = os.path.join(folder, "marlett.ttf")
+        if os.path.isfile(path):
+            return os.path.normpath(path)
+    raise HarnessError("Wine's marlett.ttf is not installed (Debian: fonts-wine)")
+
+
 def build_win32(source, output, libs=()):
     """Builds a 32-bit Windows GUI program from one C file."""
     os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
@@ -1156,6 +1171,7 @@ class WineHarness:
             _kill_process(boot)
         self.timings["wineboot"] = time.monotonic() - t0
         shutil.copy(recorder, os.path.join(self.template, "drive_c", "recorder.exe"))
+        shutil.copy(wine_symbol_font(), os.path.join(self.template, "drive_c", "windows", "Fonts"))
         reg = os.path.join(self.workdir, "setup.reg")
         with open(reg, "w", encoding="cp1252", newline="") as f:
             f.write(setup_registry())

@@ -402,6 +402,29 @@ class DemoDiscTests(EditorCase):
         self.assertGreater(len(self.shot.colours(x, y, w, h)), 8,
                            "screenshot: " + self.shot_path)
 
+    def test_title_bar_buttons_are_drawn_as_symbols(self):
+        # Wine draws the minimise, maximise and close buttons in its symbol
+        # font; where the prefix lacks it they come out as the letters 0, 1
+        # and r. The close button's cross is black and symmetric both ways,
+        # an "r" neither.
+        x, y, w = self.win.geometry()[:3]
+        black = {(px, py) for py in range(y, y + 24) for px in range(x + w - 22, x + w)
+                 if self.shot.pixel(px, py) == (0, 0, 0)}
+        self.assertGreater(len(black), 4, "screenshot: " + self.shot_path)
+        left, right = min(p[0] for p in black), max(p[0] for p in black)
+        top, bottom = min(p[1] for p in black), max(p[1] for p in black)
+        self.assertEqual(black, {(left + right - px, py) for px, py in black}, self.shot_path)
+        self.assertEqual(black, {(px, top + bottom - py) for px, py in black}, self.shot_path)
+        probe = harness.build_win32(os.path.join(HERE, "prefix_probe.c"),
+                                    os.path.join(self.session.dir, "prefix_probe.exe"),
+                                    libs=["-lshlwapi", "-lgdi32"])
+        out = os.path.join(self.session.dir, "prefix.txt")
+        prog = self.session.start("Z:" + probe.replace("/", "\\"), cwd=self.session.dir,
+                                  args=["Z:" + out.replace("/", "\\")], name="probe", debug="-all")
+        self.assertEqual(0, prog.wait(30))
+        with open(out, encoding="cp1252") as f:
+            self.assertEqual("font\tMarlett\t4", f.readline().rstrip("\r\n"))
+
 
 def tearDownModule():
     harness.close_shared()

@@ -62,6 +62,27 @@ def read_bmp(path):
     return rows
 
 
+def extract(iso, dest):
+    """The image's files through their Joliet names, as Windows reads a CD,
+    writable (osirrox keeps the CD's read-only bits). The names are written
+    as UTF-8 whatever the locale."""
+    r = subprocess.run(["xorriso", "-osirrox", "on", "-read_fs", "norock", "-indev", iso,
+                        "-extract", "/", dest], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                       text=True, timeout=120, env=dict(os.environ, LC_ALL="C.UTF-8"))
+    if r.returncode != 0:
+        raise AssertionError("reading the image back failed:\n" + r.stdout)
+    subprocess.run(["chmod", "-R", "u+w", dest], check=True)
+
+
+def as_cdrom(session, drive, folder):
+    """Maps folder as a drive Wine reports as a CD-ROM: the drive type is
+    written into the copy's registry before anything of Wine runs there,
+    since the mount manager reads it at its start."""
+    session.map_drive(drive, folder)
+    with open(os.path.join(session.prefix, "system.reg"), "a", encoding="ascii", newline="\n") as f:
+        f.write('\n[Software\\\\Wine\\\\Drives]\n"%s:"="cdrom"\n' % drive)
+
+
 def make_disc(folder, iso, *extra):
     return subprocess.run([MAKE_DISC, folder, iso] + list(extra), stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, text=True, timeout=300)
@@ -88,14 +109,8 @@ class DiscImageTests(unittest.TestCase):
         cls.made = make_disc(cls.source, cls.iso, "--label", LABEL)
         if cls.made.returncode != 0:
             raise AssertionError("make-disc failed:\n" + cls.made.stdout)
-        # Read back through the Joliet names, as Windows reads a CD.
         cls.cd = os.path.join(cls.work, "cd")
-        r = subprocess.run(["xorriso", "-osirrox", "on", "-read_fs", "norock", "-indev", cls.iso,
-                            "-extract", "/", cls.cd], stdout=subprocess.PIPE,
-                           stderr=subprocess.STDOUT, text=True, timeout=120)
-        if r.returncode != 0:
-            raise AssertionError("reading the image back failed:\n" + r.stdout)
-        subprocess.run(["chmod", "-R", "u+w", cls.cd], check=True)
+        extract(cls.iso, cls.cd)
 
     def test_the_demo_as_it_stands_makes_an_image(self):
         iso = os.path.join(self.work, "demo-as-built.iso")
@@ -201,11 +216,7 @@ class DiscImageTests(unittest.TestCase):
     def test_menu_started_from_the_cd_slides_in_and_opens_the_discs_files(self):
         session = harness.shared().session("disc")
         self.addCleanup(session.close)
-        session.map_drive("d", self.cd)
-        # Wine's drive type setting, written into the copy's registry before
-        # anything of Wine runs there: the mount manager reads it at start.
-        with open(os.path.join(session.prefix, "system.reg"), "a", encoding="ascii", newline="\n") as f:
-            f.write('\n[Software\\\\Wine\\\\Drives]\n"d:"="cdrom"\n')
+        as_cdrom(session, "d", self.cd)
         probe = harness.build_win32(os.path.join(HERE, "drive_type.c"),
                                     os.path.join(session.dir, "drive_type.exe"))
         shutil.copy(probe, os.path.join(session.prefix, "drive_c", "drive_type.exe"))
@@ -248,6 +259,57 @@ class DiscImageTests(unittest.TestCase):
                 self.assertGreater(call.retval, 32)
                 line = session.wait_recorder(logged + 1, 10)[logged]
                 self.assertEqual('"%s" "%s"' % (harness.RECORDER_WINDOWS_PATH, target), line["cmdline"])
+        self.assertTrue(menu.running())
+
+    def test_a_disc_named_beyond_ascii_starts_from_its_autorun_as_windows_reads_it(self):
+        name = "\u00dcber Atlas"
+        top = os.path.join(self.work, "atlas-top")
+        shutil.copytree(self.demo, os.path.join(top, name))
+        iso = os.path.join(self.work, "atlas.iso")
+        made = make_disc(top, iso, "--label", name)
+        self.assertEqual(0, made.returncode, made.stdout)
+        cd = os.path.join(self.work, "atlas-cd")
+        extract(iso, cd)
+        session = harness.shared().session("atlas")
+        self.addCleanup(session.close)
+        as_cdrom(session, "d", cd)
+        probe = harness.build_win32(os.path.join(HERE, "autorun_probe.c"),
+                                    os.path.join(session.dir, "autorun_probe.exe"), libs=["-lshell32"])
+        # The same lines as 8-bit UTF-8, the form the file had: Windows reads
+        # them in its code page and names a folder that is not on the disc.
+        with open(os.path.join(cd, "autorun.inf"), "rb") as f:
+            text = f.read()[2:].decode("utf-16-le")
+        utf8 = os.path.join(session.dir, "utf8.inf")
+        with open(utf8, "wb") as f:
+            f.write(text.encode("utf-8"))
+
+        def read_as_windows(inf):
+            out = os.path.join(session.dir, "autorun.txt")
+            prog = session.start("Z:" + probe.replace("/", "\\"), cwd=session.dir,
+                                 args=[inf, "Z:" + out.replace("/", "\\")], name="probe", debug="-all")
+            self.assertEqual(0, prog.wait(30))
+            with open(out, encoding="utf-8") as f:
+                return f.read().splitlines()
+        # Windows takes the quotes off a value written whole in quotes.
+        meant = ["open=%s\\brisola.exe" % name, 'icon="%s\\brisola.exe",0' % name, "label=" + name]
+        self.assertEqual([line.encode("utf-8").decode("cp1252") for line in meant],   # "\u00c3\u0153ber"
+                         read_as_windows("Z:" + utf8.replace("/", "\\")))
+        read = read_as_windows("D:\\autorun.inf")
+        self.assertEqual(meant, read)
+
+        # The open= command, relative to the disc's top, started from there.
+        exe = "D:\\" + read[0][len("open="):]
+        menu = session.start(exe, cwd=cd, name="menu")
+        win = session.find_window(menu, size=(WIDTH, HEIGHT), timeout=20)
+        win.wait_x(HOME_X, 20)
+        win.wait_quiet(0.3, 10)
+        folder = "D:\\" + name
+        self.assertEqual([folder + "\\enter.wav"], menu.sounds())
+        mark = menu.trace_mark()
+        win.click(*button_point(1))
+        call = menu.wait_call("ShellExecuteA", 10, after=mark, returned=True)
+        self.assertEqual(folder + "\\docs\\guide.txt", call.text(2))
+        self.assertGreater(call.retval, 32)
         self.assertTrue(menu.running())
 
 

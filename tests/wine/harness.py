@@ -546,6 +546,10 @@ class XWatch:
     def close(self):
         _kill_process(self._proc)
         self._thread.join(1.0)
+        # The pipe is ours to close; left to the collector it is reported as
+        # an unclosed file.
+        if not self._thread.is_alive():
+            self._proc.stdout.close()
 
 
 class Screenshot:

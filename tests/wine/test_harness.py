@@ -7,7 +7,7 @@ end-to-end tests against probe.c, a small stand-in that makes the menu's
 system calls with the menu's geometry.
 
 Run:  python3 tests/wine/test_harness.py [unittest options]
-scripts/test runs only RelayParsingTests: the probe stands in for the menu's
+scripts/test runs only RelayParsingTests and TeardownTests: the probe stands in for the menu's
 calls and geometry, not for its pictures, so the pixel checks of the real
 menu do not hold for it. Run the rest when changing the harness.
 """
@@ -83,6 +83,30 @@ class RelayParsingTests(unittest.TestCase):
         self.assertEqual(1, len(t.calls_of(0xe0, "SetWindowPos")))
         self.assertIsNone(t.calls_of(0xe0)[0].retval)      # never returned
         self.assertEqual(["D:\\menu\\enter.wav"], t.sounds_of(pid))
+
+
+class TeardownTests(unittest.TestCase):
+    """A harness and a session, started and closed, leave no pipe or file
+    open behind them (Python reports those as ResourceWarning)."""
+
+    def test_closing_leaves_nothing_open(self):
+        import gc
+        import warnings
+        missing = harness.missing_tools()
+        if missing:
+            self.skipTest("missing host tools: " + ", ".join(missing))
+        with warnings.catch_warnings(record=True) as seen:
+            warnings.simplefilter("always")
+            h = harness.WineHarness().start()
+            try:
+                s = h.session("teardown")
+                s.start_server()
+                s.close()
+            finally:
+                h.close()
+            del h, s
+            gc.collect()
+        self.assertEqual([], [str(w.message) for w in seen if issubclass(w.category, ResourceWarning)])
 
 
 class ProbeMenu:

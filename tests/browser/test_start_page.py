@@ -13,6 +13,7 @@ import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import unittest
 import urllib.parse
@@ -24,6 +25,9 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 DIST = os.environ.get("VELMORA_DIST") or os.path.join(ROOT, "dist")
 SHOTS = os.environ.get("VELMORA_SHOTS")
 MAKE_DISC = os.path.join(ROOT, "scripts", "make-disc")
+sys.path.insert(0, os.path.join(ROOT, "tests", "wine"))
+
+import harness  # noqa: E402  (the Wine harness, for the Windows build of the check)
 
 # A name with a space and a letter beyond ASCII, so that the page's links
 # are seen to be encoded as URLs must be.
@@ -374,5 +378,67 @@ class StartPageTests(unittest.TestCase):
                          sorted(os.listdir(self.extract(os.path.join(self.work, "bare.iso"), "bare-cd"))))
 
 
+class WindowsStartPageTests(unittest.TestCase):
+    """velmora-check.exe under Wine makes the very page the Linux build
+    makes, in the built-in code page and in one Windows itself converts."""
+
+    def test_the_windows_check_writes_the_page_the_linux_check_writes(self):
+        exe = os.path.join(DIST, "velmora-check.exe")
+        demo = os.path.join(DIST, "demo")
+        if not os.path.isfile(exe) or not os.path.isdir(demo):
+            self.skipTest("no %s: run scripts/build first" % exe)
+        if harness.missing_tools():
+            self.skipTest("missing host tools: " + ", ".join(harness.missing_tools()))
+        session = harness.shared().session("page")
+        self.addCleanup(session.close)
+        drive = session.host_dir("drive")
+        top = os.path.join(drive, "top")
+        menu = os.path.join(top, FOLDER_NAME)
+        shutil.copytree(demo, menu)
+        # Captions beyond ASCII: "Caf\xe9" in Windows-1252 is "\u0421af\u0439"
+        # in Windows-1251.
+        with open(os.path.join(menu, "brisola.ini"), "rb") as f:
+            lines = f.read().split(b"\r\n")
+        lines[0] = b"Caf\xe9 \x80 \xd1"
+        with open(os.path.join(menu, "brisola.ini"), "wb") as f:
+            f.write(b"\r\n".join(lines))
+        session.map_drive("d", drive)
+        session.start_server()
+        def windows_page(folder, codepage):
+            # Its messages go to a file: Wine's own processes would hold a
+            # pipe open after the program has ended.
+            with tempfile.TemporaryFile() as errors:
+                r = subprocess.run(["wine", exe, "--start-page", folder, "D:\\windows.html", "--codepage",
+                                    codepage], env=session.env(), stdout=errors, stderr=errors, timeout=60)
+                errors.seek(0)
+                self.assertEqual(0, r.returncode, errors.read().decode(errors="replace"))
+            with open(os.path.join(drive, "windows.html"), "rb") as f:
+                return f.read()
+
+        for codepage, caption in [("1252", "Caf\u00e9 \u20ac \u00d1"), ("1251", "Caf\u0439 \u0402 \u0421")]:
+            with self.subTest(codepage=codepage):
+                linux_out = os.path.join(drive, "linux.html")
+                subprocess.run([os.path.join(DIST, "velmora-check"), "--start-page", top, linux_out,
+                                "--codepage", codepage], check=True, timeout=60)
+                with open(linux_out, "rb") as f:
+                    linux_page = f.read()
+                self.assertIn((">%s</a>" % caption).encode("utf-8"), linux_page)
+                self.assertIn(("href=\"%s/readme.txt\"" % urllib.parse.quote(FOLDER_NAME)).encode(), linux_page)
+                self.assertIn(b"<title>top</title>", linux_page)
+                self.assertEqual(linux_page, windows_page("D:\\top", codepage))
+
+        # A disc's top at a drive's root has no name: the menu's folder
+        # names the page.
+        os.remove(os.path.join(drive, "windows.html"))
+        for name in os.listdir(top):
+            os.rename(os.path.join(top, name), os.path.join(drive, name))
+        page = windows_page("D:\\", "1252")
+        self.assertIn(("<title>%s</title>" % FOLDER_NAME).encode("utf-8"), page)
+        self.assertIn(("alt=\"%s\"" % FOLDER_NAME).encode("utf-8"), page)
+
+
 if __name__ == "__main__":
-    unittest.main()
+    try:
+        unittest.main()
+    finally:
+        harness.close_shared()

@@ -601,8 +601,12 @@ int WriteStartPage(const std::string& folder, const std::string& out, int codePa
         errors += "velmora-check: this system cannot convert code page " + std::to_string(codePage) + "\n";
         return 1;
     }
-    in.title = title.empty() ? LastName(report.layout.discTop.empty() ? menuFolder : report.layout.discTop)
-                             : title;
+    // The page's title: the one given, else the disc's top folder's name,
+    // else (the top is a drive's root, which has none) the menu folder's.
+    in.title = title;
+    if (in.title.empty() && !report.layout.discTop.empty()) in.title = LastName(report.layout.discTop);
+    const std::size_t named = in.title.find_first_not_of(" \\/:");
+    if (named == std::string::npos || HasDriveLetter(in.title)) in.title = in.menuName;
     // The main title, when it is a picture the menu can show.
     const DiscEntry* menu = FindEntry(in.top, in.menuName);
     const DiscEntry* picture = menu ? FindEntry(*menu, "titlem.bmp") : nullptr;

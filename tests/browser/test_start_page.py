@@ -8,13 +8,17 @@ dist/. The screenshot is kept in $VELMORA_SHOTS when that is set. Needs
 xorriso and Debian's chromium (scripts/setup installs both).
 """
 
+import fcntl
 import html.parser
+import json
 import os
+import select
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.parse
 import urllib.request
@@ -59,6 +63,104 @@ def browse(url, *extra):
         return r.stdout.decode("utf-8")
     finally:
         shutil.rmtree(profile, True)
+
+
+def menu_is_address(link):
+    """A web address: a scheme of two or more letters, then ":"."""
+    scheme = link.split(":", 1)[0]
+    return ":" in link and len(scheme) >= 2 and scheme.isalpha()
+
+
+class DevTools:
+    """Headless Chromium driven through its DevTools protocol over a pipe
+    (JSON messages ended by a NUL byte, commands on the browser's file
+    descriptor 3, answers and events on 4): one page, real key presses."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="velmora-chromium-")
+        to_browser, self.out = os.pipe()
+        self.inp, from_browser = os.pipe()
+        # Moved out of the way of 3 and 4, where the browser wants them.
+        high = [fcntl.fcntl(fd, fcntl.F_DUPFD, 20) for fd in (to_browser, from_browser)]
+        os.close(to_browser)
+        os.close(from_browser)
+        command = [chromium(), "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                   "--user-data-dir=" + self.profile, "--remote-debugging-pipe", "about:blank"]
+        if os.geteuid() == 0:
+            command.append("--no-sandbox")
+        self.process = subprocess.Popen(
+            ["bash", "-c", 'exec "$@" 3<&%d 4>&%d %d<&- %d>&-' % (high[0], high[1], high[0], high[1]),
+             "bash"] + command, pass_fds=high, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        for fd in high:
+            os.close(fd)
+        self.buffer, self.count, self.events = b"", 0, []
+        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        self.send("Page.enable", page=True)
+
+    def close(self):
+        self.process.kill()
+        self.process.wait(30)
+        os.close(self.out)
+        os.close(self.inp)
+        shutil.rmtree(self.profile, True)
+
+    def _read(self, timeout):
+        end = time.monotonic() + timeout
+        while b"\0" not in self.buffer:
+            left = end - time.monotonic()
+            if left <= 0 or not select.select([self.inp], [], [], left)[0]:
+                raise AssertionError("Chromium did not answer within %d s" % timeout)
+            chunk = os.read(self.inp, 1 << 16)
+            if not chunk:
+                raise AssertionError("Chromium ended")
+            self.buffer += chunk
+        message, _, self.buffer = self.buffer.partition(b"\0")
+        return json.loads(message)
+
+    def send(self, method, params=None, page=False, timeout=30):
+        self.count += 1
+        message = {"id": self.count, "method": method, "params": params or {}}
+        if page:
+            message["sessionId"] = self.session
+        os.write(self.out, json.dumps(message).encode() + b"\0")
+        while True:
+            m = self._read(timeout)
+            if m.get("id") == self.count:
+                if "error" in m:
+                    raise AssertionError("%s: %s" % (method, m["error"]))
+                return m["result"]
+            self.events.append(m)
+
+    def wait_for(self, event, timeout=30):
+        for i, m in enumerate(self.events):
+            if m.get("method") == event:
+                return self.events.pop(i)
+        while True:
+            m = self._read(timeout)
+            if m.get("method") == event:
+                return m
+            self.events.append(m)
+
+    def open(self, url):
+        self.events.clear()
+        self.send("Page.navigate", {"url": url}, page=True)
+        self.wait_for("Page.loadEventFired")
+
+    def key(self, key, virtual_key, text=None):
+        for kind in ("keyDown", "keyUp"):
+            params = {"type": kind, "key": key, "code": key, "windowsVirtualKeyCode": virtual_key}
+            if text and kind == "keyDown":
+                params["text"] = text
+            self.send("Input.dispatchKeyEvent", params, page=True)
+
+    def value(self, expression):
+        """What an expression gives in the page, evaluated by the browser's
+        inspector (the page itself runs no script)."""
+        r = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True}, page=True)
+        return r["result"].get("value")
 
 
 def read_bmp(path):
@@ -238,33 +340,51 @@ class StartPageTests(unittest.TestCase):
         self.assertEqual(1, len(p.images))
         self.assertTrue(p.images[0]["src"].startswith("data:image/bmp;base64,"))
 
-    def test_every_link_reaches_a_file_of_the_image_or_the_web_address_as_written(self):
-        hrefs = [href for href, _ in self.parsed.links]
-        addresses = [l for l in self.config["links"] if l.startswith("https:")]
+    def test_the_keyboard_follows_every_link_to_a_file_of_the_image_or_the_web_address(self):
+        """Tab goes from link to link in the page's order; Enter on each opens
+        its file or folder on the image; a web link is the address as written."""
+        browser = DevTools()
+        self.addCleanup(browser.close)
         cd = os.path.realpath(self.cd)
+        addresses = [l for l in self.config["links"] if menu_is_address(l)]
+        captions = self.config["captions"] + ["Browse the files of the disc"]
         reached = []
-        for href in hrefs:
-            with self.subTest(href=href):
-                url = urllib.parse.urljoin(self.url, href)
-                if not url.startswith("file:"):
-                    self.assertIn(url, addresses)
-                    reached.append(url)
+        for index, caption in enumerate(captions):
+            with self.subTest(caption=caption):
+                browser.open(self.url)
+                for _ in range(index + 1):
+                    browser.key("Tab", 9)
+                focused = browser.value("[document.activeElement.tagName, document.activeElement.textContent, "
+                                        "document.activeElement.href]")
+                self.assertEqual(["A", caption], focused[:2])
+                href = focused[2]
+                if not href.startswith("file:"):
+                    self.assertIn(href, addresses)
+                    reached.append(href)
                     continue
+                browser.events.clear()
+                browser.key("Enter", 13, "\r")
+                browser.wait_for("Page.loadEventFired")
+                url = browser.value("location.href")
+                self.assertEqual(href, url)
                 path = os.path.realpath(urllib.request.url2pathname(urllib.parse.urlparse(url).path))
                 self.assertTrue(path == cd or path.startswith(cd + os.sep), path)
-                self.assertTrue(os.path.exists(path), "%s leads to %s, not on the image" % (href, path))
+                self.assertTrue(os.path.exists(path), "%s leads to %s, not on the image" % (caption, path))
                 reached.append(os.path.relpath(path, cd))
-                # Followed in the browser: a text file shows its text, a
-                # folder lists what it holds.
+                # A text file shows its text, a folder lists what it holds.
+                shown = browser.value("document.body.innerText")
                 if os.path.isdir(path):
-                    shown = browse(url, "--dump-dom")
                     for name in os.listdir(path):
                         self.assertIn(name, shown)
-                elif path.endswith(".txt"):
+                else:
                     with open(path, encoding="cp1252") as f:
-                        text = f.read().replace("\r\n", "\n")
-                    shown = browse(url, "--dump-dom")
-                    self.assertIn(html.escape(text.strip().splitlines()[0]), shown)
+                        self.assertEqual(f.read().replace("\r\n", "\n").strip(), shown.strip())
+        # Past the last link the Tab key leaves the links: six, no more.
+        browser.open(self.url)
+        for _ in range(len(captions) + 1):
+            browser.key("Tab", 9)
+        self.assertNotEqual("A", browser.value("document.activeElement.tagName"))
+
         # The demo's links: from the menu's folder ("%"), web addresses, and
         # the browse folder from the disc's top.
         expected = []
@@ -277,6 +397,23 @@ class StartPageTests(unittest.TestCase):
                 expected.append(link)
         self.assertEqual(expected, reached)
         self.assertIn("https://example.com/", reached)
+
+    def test_a_screen_reader_finds_a_title_a_heading_and_a_name_for_every_link(self):
+        browser = DevTools()
+        self.addCleanup(browser.close)
+        browser.open(self.url)
+        nodes = browser.send("Accessibility.getFullAXTree", page=True)["nodes"]
+
+        def named(role):
+            return [n.get("name", {}).get("value", "") for n in nodes
+                    if n.get("role", {}).get("value") == role and not n.get("ignored")]
+        self.assertEqual([FOLDER_NAME], named("RootWebArea"))
+        self.assertEqual([FOLDER_NAME], named("heading"))
+        self.assertEqual([FOLDER_NAME], named("image"))
+        links = named("link")
+        self.assertEqual(6, len(links), links)
+        self.assertTrue(all(name.strip() for name in links), links)
+        self.assertEqual("en", browser.value("document.documentElement.lang"))
 
     def test_the_screenshot_shows_the_title_and_five_captions_in_their_colours(self):
         shot = os.path.join(SHOTS or self.work, "start-page.png")

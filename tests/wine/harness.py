@@ -572,6 +572,12 @@ class Screenshot:
             seen.update(row[k:k + 3] for k in range(0, len(row), 3))
         return {tuple(c) for c in seen}
 
+    def crop(self, x, y, w, h):
+        """The rectangle as a Screenshot of its own (within the screen)."""
+        rows = [self.rgb[((y + yy) * self.width + x) * 3:((y + yy) * self.width + x + w) * 3]
+                for yy in range(h)]
+        return Screenshot(w, h, b"".join(rows))
+
     def save_png(self, path):
         raw = b"".join(b"\x00" + self.rgb[y * self.width * 3:(y + 1) * self.width * 3]
                        for y in range(self.height))
@@ -587,6 +593,46 @@ class Screenshot:
         with open(path, "wb") as f:
             f.write(png)
         return path
+
+
+def read_png(path):
+    """(width, height, rgb bytes) of an 8-bit RGB PNG such as save_png
+    writes, every row filter read."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise HarnessError("%s is no PNG" % path)
+    i, idat, width, height = 8, b"", 0, 0
+    while i < len(data):
+        length, kind = struct.unpack_from(">I4s", data, i)
+        body = data[i + 8:i + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack_from(">IIBB", body)
+            if (depth, colour) != (8, 2):
+                raise HarnessError("%s is not 8-bit RGB" % path)
+        elif kind == b"IDAT":
+            idat += body
+        i += 12 + length
+    raw, stride, out = zlib.decompress(idat), width * 3, bytearray()
+    prior = bytearray(stride)
+    for y in range(height):
+        kind, row = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = row[x - 3] if x >= 3 else 0
+            b, c = prior[x], prior[x - 3] if x >= 3 else 0
+            if kind == 1:
+                row[x] = (row[x] + a) & 255
+            elif kind == 2:
+                row[x] = (row[x] + b) & 255
+            elif kind == 3:
+                row[x] = (row[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                row[x] = (row[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out += row
+        prior = row
+    return width, height, bytes(out)
 
 
 def _parse_ppm(data):
@@ -810,6 +856,15 @@ class Session:
         if os.path.lexists(link):
             os.remove(link)
         os.symlink(os.path.abspath(host_dir), link)
+
+    def set_dpi(self, dpi):
+        """Sets the screen's scale, pixels a logical inch (96 at 100 %), in
+        the session's registry; only before the session's first program:
+        Wine reads it when its server starts."""
+        if self.server is not None:
+            raise HarnessError("the screen's scale is read when Wine starts: set it before")
+        with open(os.path.join(self.prefix, "user.reg"), "a", encoding="ascii", newline="\n") as f:
+            f.write('\n[Control Panel\\\\Desktop]\n"LogPixels"=dword:%08x\n' % dpi)
 
     def host_dir(self, sub):
         """A fresh folder inside the session's directory."""

@@ -128,6 +128,8 @@ def make_menu_folder(folder, dist):
 # the exit bar's arrowhead #0000FF from column 2 of rows 34 to 40, the
 # yellow browse-tab picture #FFF800 at its centre.
 # ---------------------------------------------------------------------------
+# The whole window at rest, as this file's menu folder makes it, at 96 dpi.
+REFERENCE = os.path.join(HERE, "reference", "menu-home-96.png")
 TITLE = (3, 4, 176, 73)          # client pixels of the title area
 BROWSE_TAB = (3, 84)             # client pixels of the browse tab
 PIXEL_CHECKS = [
@@ -304,6 +306,29 @@ class StartTests(MenuCase):
         self.assertEqual((HOME_X, 0), (left, top))
         self.assertEqual([], check_pixels(self.shot, left, top), "screenshot: " + self.shot_path)
 
+    def test_home_picture_is_the_reference_pixel_for_pixel(self):
+        """Every pixel of the window at rest is the reference's but the
+        browse tab's, which blinks (its two pictures are checked above).
+        VELMORA_WRITE_REFERENCE=1 writes the reference anew from this run,
+        for a change of looks made on purpose."""
+        window = self.shot.crop(self.win.x, self.win.y, WIDTH, HEIGHT)
+        if os.environ.get("VELMORA_WRITE_REFERENCE", "") not in ("", "0"):
+            window.save_png(REFERENCE)
+            self.skipTest("reference written: " + REFERENCE)
+        width, height, rgb = harness.read_png(REFERENCE)
+        self.assertEqual((WIDTH, HEIGHT), (width, height))
+        tab_x, tab_y, tab_w, tab_h = FRAME + BROWSE_TAB[0], FRAME + BROWSE_TAB[1], 9, 17
+        differ = []
+        for y in range(HEIGHT):
+            for x in range(WIDTH):
+                if tab_x <= x < tab_x + tab_w and tab_y <= y < tab_y + tab_h:
+                    continue
+                i = (y * WIDTH + x) * 3
+                if window.rgb[i:i + 3] != rgb[i:i + 3]:
+                    differ.append((x, y, tuple(window.rgb[i:i + 3]), tuple(rgb[i:i + 3])))
+        self.assertEqual([], differ[:10], "%d pixels differ from %s (window x, y, seen, reference); "
+                         "screenshot: %s" % (len(differ), REFERENCE, self.shot_path))
+
     def test_second_instance_ends_without_window_or_sound(self):
         watch = self.session.harness.xwatch
         mark = watch.mark()
@@ -348,6 +373,202 @@ class DemoDiscTests(MenuCase):
                                                                TITLE[2], TITLE[3]), "varied"))
         self.assertEqual([], check_pixels(self.shot, left, top, checks), "screenshot: " + self.shot_path)
         self.assertEqual(["D:\\demo\\enter.wav"], self.menu.sounds())
+
+
+# ---------------------------------------------------------------------------
+# Screens of every scale: 96, 120, 144 and 192 pixels an inch
+# ---------------------------------------------------------------------------
+
+def pixels(twips, dpi):
+    """Twips as whole pixels at dpi, a half to the even neighbour, as the
+    menu rounds."""
+    return round(twips * dpi / 1440)
+
+
+# A background picture of one colour whose edges fall in the gap between
+# buttons 0 and 1 and left of the faces' middle: 60 x 104 pixels, which at 96
+# pixels an inch cover the client area's x < 60 and y < 104.
+BACK_SIZE = (60, 104)
+BACK_COLOUR = (40, 200, 80)
+
+
+def is_caption_ink(rgb):
+    """The captions' yellow (TEXT_COLOUR) and its smoothed edges; no face,
+    tab or bar colour is this yellow."""
+    r, g, b = rgb
+    return r >= 160 and g >= 160 and b <= 80 and abs(r - g) <= 40
+
+
+class ScaleTests(MenuCase):
+    """The menu started on screens of four scales (LogPixels in the
+    session's registry), each with a background picture, read back on the
+    pixels at rest: the window's size and resting place, each face found by
+    its outline, the captions' ink, the tab, the bar, the title and the
+    background picture."""
+
+    DPIS = (96, 120, 144, 192)
+
+    @classmethod
+    def setUpClass(cls):
+        missing = harness.missing_tools()
+        if missing:
+            raise unittest.SkipTest("missing host tools: " + ", ".join(missing))
+        exe = os.path.join(cls.dist_folder(), EXE_NAME)
+        if not os.path.isfile(exe):
+            raise unittest.SkipTest("%s not found: build the menu first" % exe)
+        cls.seen = {}
+        for dpi in cls.DPIS:
+            session = harness.shared().session("%s-%d" % (cls.__name__, dpi))
+            try:
+                session.set_dpi(dpi)
+                cd = session.host_dir("cd")
+                session.map_drive("d", cd)
+                folder = os.path.join(cd, "menu")
+                make_menu_folder(folder, cls.dist_folder())
+                with open(os.path.join(folder, "back.bmp"), "wb") as f:
+                    f.write(solid_bmp(BACK_SIZE[0], BACK_SIZE[1], BACK_COLOUR))
+                session.move_pointer(0, harness.SCREEN_HEIGHT - 1)   # off the menu
+                menu = session.start(MENU + "\\" + EXE_NAME, cwd=folder)
+                topmost = menu.wait_call("SetWindowPos", 20, where=lambda c: c.ints[1] == -1)
+                width, height = topmost.ints[4], topmost.ints[5]
+                win = session.find_window(menu, size=(width, height), timeout=20)
+                # Wherever it comes to rest: that place is under test.
+                win.watch.wait_for(lambda: win.x < SCREEN_WIDTH - width // 2, 20,
+                                   "the window to slide in")
+                win.wait_quiet(0.5, 10)
+                shot_path = os.path.join(SHOTS, "%s-%d-home.png" % (cls.__name__, dpi))
+                shot = session.screenshot(shot_path)
+                cls.seen[dpi] = dict(placed=topmost.ints[1:], x=win.x, y=win.y, shot=shot,
+                                     shot_path=shot_path, width=width, height=height)
+            finally:
+                session.close()   # a prefix each: free its disk at once
+
+    def window_pixel(self, seen, x, y):
+        return seen["shot"].pixel(seen["x"] + x, seen["y"] + y)
+
+    def frame(self, seen, dpi):
+        """The width of the window's frame: the first pixel from the left,
+        in the gap below button 0, that shows the window's background."""
+        y = pixels(1260 + 255 + 30, dpi) + 3
+        for x in range(12):
+            if self.window_pixel(seen, x, y) in (BACKGROUND, BACK_COLOUR):
+                return x
+        self.fail("no background near the window's left edge: " + seen["shot_path"])
+
+    def box_of_face(self, seen, frame, dpi, i):
+        """The face's box (left, top, width, height) in window pixels, found
+        by its outline: the run of face pixels across its middle row and
+        down a column of its left cap."""
+        background = (BACKGROUND, BACK_COLOUR)
+        client_right = seen["width"] - frame
+        mid_y = frame + pixels(1260 + 360 * i, dpi) + pixels(255, dpi) // 2
+        x = client_right - 1
+        while x > frame and self.window_pixel(seen, x, mid_y) in background:
+            x -= 1
+        right = x
+        while x > frame and self.window_pixel(seen, x, mid_y) not in background:
+            x -= 1
+        left = x + 1
+        cap_x = left + pixels(4 * 15, dpi)
+        y = mid_y
+        while y > frame and self.window_pixel(seen, cap_x, y) not in background:
+            y -= 1
+        top = y + 1
+        y = mid_y
+        while y < seen["height"] - frame and self.window_pixel(seen, cap_x, y) not in background:
+            y += 1
+        return left, top, right - left + 1, y - top
+
+    def test_window_placed_at_the_screen_edge_and_resting_flush_with_it(self):
+        for dpi in self.DPIS:
+            with self.subTest(dpi=dpi):
+                seen = self.seen[dpi]
+                width, height = pixels(2850, dpi), pixels(3090, dpi)
+                self.assertEqual((-1, SCREEN_WIDTH, 0, width, height, 0x50), tuple(seen["placed"]))
+                self.assertEqual((SCREEN_WIDTH - width, 0), (seen["x"], seen["y"]),
+                                 "at rest the window ends at the screen's right edge")
+
+    def test_faces_keep_their_share_and_captions_lie_on_them(self):
+        for dpi in self.DPIS:
+            seen = self.seen[dpi]
+            frame = self.frame(seen, dpi)
+            tab_right = frame + pixels(45, dpi) + pixels(135, dpi)
+            for i in range(5):
+                with self.subTest(dpi=dpi, face=i):
+                    left, top, width, height = self.box_of_face(seen, frame, dpi, i)
+                    self.assertEqual((frame + pixels(240, dpi), frame + pixels(1260 + 360 * i, dpi),
+                                      pixels(2445, dpi), pixels(255, dpi)),
+                                     (left, top, width, height), "screenshot: " + seen["shot_path"])
+                    # The share of the window's width and height at 96 dpi.
+                    self.assertLessEqual(abs(width - 163 / 190 * seen["width"]), 1)
+                    self.assertLessEqual(abs(height - 17 / 206 * seen["height"]), 1)
+                    # The tube's brightest row, even columns and odd.
+                    row = top + int(8.5 * height / 17)
+                    self.assertEqual((0xFF, 0xF8, 0xFF), self.window_pixel(seen, left + 40, row))
+                    self.assertEqual((0xF7, 0xF0, 0xF7), self.window_pixel(seen, left + 41, row))
+                    # The caption's ink, looked for half-way to the faces
+                    # around it and right of the tab and bar: all of it on
+                    # the face, inside its outline.
+                    pitch = pixels(360, dpi)
+                    ink = [(x, y)
+                           for y in range(top - (pitch - height) // 2, top + height + (pitch - height) // 2)
+                           for x in range(tab_right + 1, seen["width"] - frame)
+                           if is_caption_ink(self.window_pixel(seen, x, y))]
+                    self.assertTrue(ink, "no caption on face %d: %s" % (i, seen["shot_path"]))
+                    xs, ys = [p[0] for p in ink], [p[1] for p in ink]
+                    self.assertGreater(min(xs), left)
+                    self.assertLess(max(xs), left + width - 1)
+                    self.assertGreater(min(ys), top)
+                    self.assertLess(max(ys), top + height - 1)
+
+    def test_tab_bar_title_and_background_picture_in_their_places(self):
+        for dpi in self.DPIS:
+            with self.subTest(dpi=dpi):
+                seen = self.seen[dpi]
+                frame = self.frame(seen, dpi)
+
+                def at(tx, ty):
+                    """The window pixel at twips (tx, ty) of the client area."""
+                    return self.window_pixel(seen, frame + pixels(tx, dpi), frame + pixels(ty, dpi))
+
+                def inside(left, top, width, height, dx, dy, design_w, design_h):
+                    """The pixel of a picture drawn at (left, top) in twips,
+                    width x height twips, showing design pixel (dx, dy)."""
+                    w, h = pixels(width, dpi), pixels(height, dpi)
+                    return self.window_pixel(seen, frame + pixels(left, dpi) + int((dx + 0.5) * w / design_w),
+                                             frame + pixels(top, dpi) + int((dy + 0.5) * h / design_h))
+
+                checks = [
+                    ("tab centre in a blink colour", inside(45, 1260, 135, 255, 4, 8, 9, 17),
+                     [(0xFF, 0xF8, 0x00), (0xFF, 0xF8, 0xE0)]),
+                    ("tab outline", inside(45, 1260, 135, 255, 0, 8, 9, 17), [(0, 0, 0)]),
+                    ("exit bar arrowhead", inside(45, 1695, 135, 1215, 3, 37, 9, 81), [(0, 0, 255)]),
+                    ("exit bar arrowhead tip", inside(45, 1695, 135, 1215, 5, 37, 9, 81), [(0, 0, 255)]),
+                    ("exit bar outline", inside(45, 1695, 135, 1215, 8, 37, 9, 81), [(0, 0, 0)]),
+                    ("exit bar's lower cap", inside(45, 1695, 135, 1215, 4, 72, 9, 81),
+                     [(0xFF, 0xF8, 0xE0)]),
+                    ("title, top-left", at(40 + 15, 60 + 15), [TITLE_COLOUR]),
+                    ("title, bottom-right", at(40 + 2640 - 15, 60 + 1095 - 15), [TITLE_COLOUR]),
+                    ("below the title", at(1400, 60 + 1095 + 30), [BACKGROUND]),
+                ]
+                # The background picture's edges, in the gap between buttons
+                # 0 and 1, where it covers what it covers at 96 dpi.
+                edge_x, edge_y = frame + pixels(BACK_SIZE[0] * 15, dpi), frame + pixels(BACK_SIZE[1] * 15, dpi)
+                gap = (frame + pixels(1260, dpi) + pixels(255, dpi), frame + pixels(1620, dpi))
+                self.assertTrue(gap[0] < edge_y - 1 and edge_y + 1 < gap[1], "fixture: %s %s" % (gap, edge_y))
+                middle_x = frame + pixels(BACK_SIZE[0] * 15 // 2, dpi)
+                checks += [
+                    ("background picture above its bottom edge",
+                     self.window_pixel(seen, middle_x, edge_y - 1), [BACK_COLOUR]),
+                    ("background colour below it", self.window_pixel(seen, middle_x, edge_y + 1), [BACKGROUND]),
+                    ("background picture left of its right edge",
+                     self.window_pixel(seen, edge_x - 2, edge_y - 1), [BACK_COLOUR]),
+                    ("background colour right of it", self.window_pixel(seen, edge_x + 1, edge_y - 1),
+                     [BACKGROUND]),
+                ]
+                failures = ["%s: %s not in %s" % (what, got, want) for what, got, want in checks
+                            if got not in want]
+                self.assertEqual([], failures, "screenshot: " + seen["shot_path"])
 
 
 # ---------------------------------------------------------------------------

@@ -433,3 +433,47 @@ TEST_F(StartPageFolder, TheCheckFollowsEveryLinkOfAnAuthorsPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartPageFolder, ATitlePictureTheMenuCannotShowGivesWayToWords) {
+    Put(top_ / "menu" / "titlem.bmp", "GIF89a");
+    const fs::path out = top_ / "out.html";
+    std::string errors;
+    ASSERT_EQ(0, check::WriteStartPage((top_ / "menu").string(), out.string(), 1252, "", errors)) << errors;
+    const std::string page = Read(out);
+    EXPECT_NE(std::string::npos, page.find("<h1>menu</h1>"));
+    EXPECT_EQ(std::string::npos, page.find("<img"));
+}
+
+TEST_F(StartPageFolder, OddPagesAreReadToTheirEnd) {
+    // Pages cut off or malformed anywhere; each is read whole, and only what
+    // is a link is followed.
+    struct Case {
+        const char* page;
+        int findings;
+    };
+    const Case cases[] = {
+        {"<a href=", 0},
+        {"<a href=\"menu/gone.txt", 1},  // the value runs to the end
+        {"<a href='menu/readme.txt'", 0},
+        {"<!-- <a href=\"gone.txt\">", 0},
+        {"<<<>>> < a href=gone.txt >", 0},  // no tag begins with a space
+        {"<a =x href=menu/gone.txt>", 1},
+        {"<a href=\"&#x110000;\">", 1},      // not a character: "&" stays, no such file
+        {"<a href=\"&#99999999999;&amp\">", 1},
+        {"<a href=\"%\">", 1},
+        {"<a href=\"menu/readme.txt?x=%zz#%\">", 0},  // what follows ? or # is no file's name
+        {"<a href=\"./menu/./docs/../readme.txt\">", 0},
+        {"<img src=\"menu/titlem.bmp\"><a\thref\n=\n\"menu/docs/\">", 0},
+        {"<a href=\"JAVASCRIPT:x\"><a href=\"data:text/html,x\">", 2},
+    };
+    for (const Case& c : cases) {
+        Put(top_ / "start.html", c.page);
+        const std::vector<check::Finding> found = PageFindings(check::CheckDisc(top_.string()));
+        EXPECT_EQ(static_cast<std::size_t>(c.findings), found.size())
+            << c.page << (found.empty() ? "" : "\n" + check::FormatFinding(found.front()));
+    }
+}
+
+}  // namespace

@@ -19,7 +19,8 @@ constexpr const char* kGenerator = "velmora-check";
 constexpr int kDeepest = 32;
 constexpr std::uint64_t kLargestIni = 16u << 20;
 constexpr std::uint64_t kLargestPage = 16u << 20;
-// A larger title picture is linked, not embedded, so the page stays quick.
+// A larger title picture is left out (the heading is then the title's
+// words), so the page stays quick to open and needs nothing beside it.
 constexpr std::uint64_t kLargestEmbedded = 4u << 20;
 
 // Windows-1252 bytes 0x80 to 0x9F; 0 where the code page has no character.
@@ -337,6 +338,12 @@ std::vector<PageRef> ReferencesOf(const std::string& page) {
             advance(end == std::string::npos ? page.size() : end + 3);
             continue;
         }
+        // A tag begins with a letter (or "/" or "!"); any other "<" is text.
+        const char next = i + 1 < page.size() ? page[i + 1] : ' ';
+        if (!((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' || next == '!')) {
+            advance(i + 1);
+            continue;
+        }
         advance(i + 1);
         // The tag's name, then its attributes up to ">".
         while (i < page.size() && page[i] != '>' && page[i] != ' ' && page[i] != '\t' && page[i] != '\n' &&
@@ -517,7 +524,7 @@ std::string MakeStartPage(const PageInput& in) {
         "<head>\n"
         "<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data: 'self'; "
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
         "style-src 'unsafe-inline'\">\n"
         "<meta name=\"generator\" content=\"" +
         std::string(kGenerator) +
@@ -547,8 +554,6 @@ std::string MakeStartPage(const PageInput& in) {
     if (!in.titlePicture.empty()) {
         page += "<img src=\"data:image/bmp;base64," + Base64(in.titlePicture) + "\" alt=\"" + title +
                 "\" width=\"176\" height=\"73\">";
-    } else if (!in.titleHref.empty()) {
-        page += "<img src=\"" + HtmlEscape(in.titleHref) + "\" alt=\"" + title + "\" width=\"176\" height=\"73\">";
     } else {
         page += title;
     }
@@ -613,11 +618,7 @@ int WriteStartPage(const std::string& folder, const std::string& out, int codePa
     std::string bytes;
     if (picture && !picture->folder) {
         const ReadResult read = ReadWhole(Join(menuFolder, picture->name), kLargestEmbedded, bytes);
-        if (read == ReadResult::kOk && InspectPicture(bytes).verdict == PictureFacts::kFine) {
-            in.titlePicture = bytes;
-        } else if (read == ReadResult::kTooLarge) {
-            in.titleHref = EncodeName(menu->name) + "/" + EncodeName(picture->name);
-        }
+        if (read == ReadResult::kOk && InspectPicture(bytes).verdict == PictureFacts::kFine) in.titlePicture = bytes;
     }
     // Never over a file of the author's: only over a page made here before.
     std::string old;

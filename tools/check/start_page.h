@@ -70,8 +70,7 @@ std::string HtmlEscape(const std::string& text);
 struct PageInput {
     config::MenuConfig config;  // captions, links and folder already in UTF-8
     std::string title;          // the page's title and the picture's words
-    std::string titlePicture;   // titlem.bmp's bytes; empty for none
-    std::string titleHref;      // a link to the picture instead, when not embedded
+    std::string titlePicture;   // titlem.bmp's bytes, held in the page; empty for none
     DiscEntry top;
     std::string menuName;
 };

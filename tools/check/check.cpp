@@ -11,6 +11,7 @@
 #include "tools/check/media.h"
 #include "tools/check/start_page.h"
 #include "tools/check/text.h"
+#include "tools/check/trust.h"
 
 namespace check {
 
@@ -71,6 +72,14 @@ const Node* Find(const Node& folder, const std::string& name, bool& exact) {
         if (SameNameIgnoringCase(c.name, name)) return &c;
     }
     return nullptr;
+}
+
+// Every file and folder of the disc, with its path from the disc's top.
+void ListDisc(const Node& folder, const std::string& path, std::vector<DiscFile>& out) {
+    for (const Node& c : folder.children) {
+        out.push_back(DiscFile{path + c.name, c.host, c.folder});
+        if (c.folder) ListDisc(c, path + c.name + "/", out);
+    }
 }
 
 bool HoldsFile(const Node& folder, const char* name) {
@@ -200,6 +209,9 @@ Report Checker::Run() {
     CheckMedia();
     CheckNames(root_, "", 1);
     CheckSize();
+    std::vector<DiscFile> disc;
+    ListDisc(root_, "", disc);
+    CheckTrust(disc, report_.findings);
     return std::move(report_);
 }
 

@@ -1,0 +1,248 @@
+#include "tools/check/trust.h"
+
+#include <cstdint>
+#include <algorithm>
+
+#include "tools/check/host_files.h"
+#include "tools/check/sha256.h"
+#include "tools/check/signature.h"
+
+namespace check {
+
+namespace {
+
+constexpr std::uint64_t kLargestProgram = 256u << 20;
+// A file listed in a SHA256SUMS is read whole; a disc holds no larger one.
+constexpr std::uint64_t kLargestListed = 1ull << 30;
+constexpr const char* kSums = "SHA256SUMS";
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+bool EndsWith(const std::string& s, const char* end) {
+    const std::string e(end);
+    return s.size() >= e.size() && Lower(s.substr(s.size() - e.size())) == e;
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool FromHex(const std::string& hex, std::string& bytes) {
+    if (hex.size() != 64) return false;
+    bytes.assign(32, '\0');
+    for (std::size_t i = 0; i < 32; ++i) {
+        const int hi = HexValue(hex[2 * i]), lo = HexValue(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        bytes[i] = char(hi << 4 | lo);
+    }
+    return true;
+}
+
+// A name as sha256sum escapes it: "\\" for a backslash, "\n" for a line end.
+bool Unescape(const std::string& in, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != '\\') {
+            out += in[i];
+            continue;
+        }
+        if (++i == in.size()) return false;
+        if (in[i] == '\\') out += '\\';
+        else if (in[i] == 'n') out += '\n';
+        else return false;
+    }
+    return true;
+}
+
+bool ParseLine(std::string line, SumEntry& entry) {
+    const bool escaped = !line.empty() && line[0] == '\\';
+    if (escaped) line.erase(0, 1);
+    std::string hex, name;
+    if (line.compare(0, 8, "SHA256 (") == 0) {
+        const std::size_t close = line.rfind(") = ");
+        if (close == std::string::npos || close < 8) return false;
+        name = line.substr(8, close - 8);
+        hex = line.substr(close + 4);
+    } else {
+        if (line.size() < 67 || line[64] != ' ' || (line[65] != ' ' && line[65] != '*')) return false;
+        hex = line.substr(0, 64);
+        name = line.substr(66);
+    }
+    if (!FromHex(hex, entry.digest) || name.empty()) return false;
+    if (!escaped) {
+        entry.name = name;
+        return true;
+    }
+    return Unescape(name, entry.name);
+}
+
+std::string Plural(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+class TrustChecker {
+public:
+    TrustChecker(const std::vector<DiscFile>& files, std::vector<Finding>& findings)
+        : files_(files), findings_(findings) {
+        for (const DiscFile& f : files_) byPath_.push_back(Entry{Lower(f.path), &f});
+        std::sort(byPath_.begin(), byPath_.end(), [](const Entry& a, const Entry& b) { return a.lower < b.lower; });
+    }
+
+    void Run() {
+        for (const DiscFile& f : files_) {
+            if (f.folder) continue;
+            if (EndsWith(f.path, ".exe") || EndsWith(f.path, ".dll")) CheckProgram(f);
+            if (NameOf(f.path) == kSums) CheckList(f);
+        }
+    }
+
+private:
+    void Add(Severity s, const std::string& where, const std::string& text) {
+        findings_.push_back(Finding{s, where, text});
+    }
+
+    // The file of that path: the one written exactly so, else one that
+    // differs only by letter case, as Windows finds it.
+    const DiscFile* Find(const std::string& path) const {
+        const std::string lower = Lower(path);
+        auto it = std::lower_bound(byPath_.begin(), byPath_.end(), lower,
+                                   [](const Entry& e, const std::string& key) { return e.lower < key; });
+        const DiscFile* found = nullptr;
+        for (; it != byPath_.end() && it->lower == lower; ++it) {
+            if (it->file->path == path) return it->file;
+            if (!found) found = it->file;
+        }
+        return found;
+    }
+
+    void CheckProgram(const DiscFile& f) {
+        std::string bytes;
+        if (ReadWhole(f.host, kLargestProgram, bytes) != ReadResult::kOk) return;  // named by the other checks
+        const SignatureFacts facts = InspectSignature(bytes);
+        switch (facts.verdict) {
+            case SignatureFacts::kNotProgram:
+                return;
+            case SignatureFacts::kUnsigned:
+                Add(Severity::kNote, f.path,
+                    "not signed: Windows names no publisher for it and may warn visitors before it runs");
+                return;
+            case SignatureFacts::kVerified:
+                Add(Severity::kNote, f.path, "signed by " + facts.signer + "; the program is the one signed");
+                return;
+            case SignatureFacts::kUnchecked:
+                Add(Severity::kNote, f.path,
+                    "signed by " + facts.signer + " with " + facts.problem +
+                        ", which this check does not compute, so it cannot tell whether the program changed "
+                        "since");
+                return;
+            case SignatureFacts::kBroken:
+                Add(Severity::kWarning, f.path,
+                    "the signature" + (facts.signer.empty() ? std::string() : " by " + facts.signer) +
+                        " does not hold (" + facts.problem +
+                        "): the file was changed or damaged after it was signed, or signed without its "
+                        "certificate's chain, and Windows may take it for unsigned or refuse it. Sign it again "
+                        "(with the whole chain), or copy it again from where it was signed");
+                return;
+        }
+    }
+
+    void CheckList(const DiscFile& list) {
+        std::string text;
+        if (ReadWhole(list.host, 64u << 20, text) != ReadResult::kOk) {
+            Add(Severity::kWarning, list.path, "cannot be read, so the files it lists cannot be checked");
+            return;
+        }
+        const std::size_t slash = list.path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : list.path.substr(0, slash + 1);
+        const SumList sums = ParseSums(text);
+        if (!sums.badLines.empty()) {
+            std::string lines;
+            for (std::size_t i = 0; i < sums.badLines.size() && i < 5; ++i)
+                lines += (i ? ", " : "") + std::to_string(sums.badLines[i]);
+            if (sums.badLines.size() > 5) lines += ", ...";
+            Add(Severity::kWarning, list.path,
+                Plural(sums.badLines.size(), "line is", "lines are") + " not a SHA-256 sum and a file name (line " +
+                    lines + "); sha256sum -c will complain. Make the list again");
+        }
+        std::vector<bool> listed(files_.size());
+        std::size_t good = 0;
+        for (const SumEntry& e : sums.entries) {
+            const std::string path = folder + e.name;
+            const DiscFile* f = Find(path);
+            if (f) listed[f - files_.data()] = true;
+            std::string bytes;
+            const ReadResult read =
+                f && !f->folder ? ReadWhole(f->host, kLargestListed, bytes) : ReadResult::kMissing;
+            if (read == ReadResult::kMissing) {
+                Add(Severity::kWarning, path, "listed in " + list.path + " but not there");
+            } else if (read != ReadResult::kOk) {
+                Add(Severity::kWarning, path, "listed in " + list.path + " but cannot be read to check its sum");
+            } else if (Sha256Of(bytes) != e.digest) {
+                Add(Severity::kWarning, path,
+                    "its SHA-256 is not the one " + list.path +
+                        " lists: the file changed after the list was made. Make the list again, or put back "
+                        "the file it was made of");
+            } else {
+                ++good;
+            }
+        }
+        std::size_t unlisted = 0;
+        for (const DiscFile& f : files_) {
+            if (f.folder || &f == &list || f.path.compare(0, folder.size(), folder) != 0) continue;
+            if (listed[&f - files_.data()]) continue;
+            ++unlisted;
+            Add(Severity::kWarning, f.path, "not listed in " + list.path + ", so nobody can tell it is the author's");
+        }
+        Add(Severity::kNote, list.path,
+            Plural(good, "file matches", "files match") + " the SHA-256 sums listed" +
+                (good == sums.entries.size() && !unlisted && sums.badLines.empty() ? ", which are all the files"
+                                                                                   : ""));
+    }
+
+    const std::vector<DiscFile>& files_;
+    std::vector<Finding>& findings_;
+    struct Entry {
+        std::string lower;
+        const DiscFile* file;
+    };
+    std::vector<Entry> byPath_;  // sorted by the paths without letter case
+};
+
+}  // namespace
+
+SumList ParseSums(const std::string& text) {
+    SumList list;
+    std::size_t start = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        SumEntry entry;
+        if (ParseLine(line, entry))
+            list.entries.push_back(entry);
+        else
+            list.badLines.push_back(number);
+    }
+    return list;
+}
+
+void CheckTrust(const std::vector<DiscFile>& files, std::vector<Finding>& findings) {
+    TrustChecker(files, findings).Run();
+}
+
+}  // namespace check

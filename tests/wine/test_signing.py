@@ -1,0 +1,179 @@
+"""End to end: a CD image of the demo disc made by scripts/make-disc --sign
+with a throw-away self-signed certificate (made here by openssl) and --sums,
+read back, verified by osslsigncode and sha256sum, checked by velmora-check
+(and caught by it when a byte of a signed program is changed), and the signed
+menu started under Wine from the image.
+
+Run:  python3 tests/wine/test_signing.py [unittest options]
+The dist folder (after scripts/build) is $VELMORA_DIST, else the repository's
+dist/.
+"""
+
+import configparser
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+if HERE not in sys.path:
+    sys.path.insert(0, HERE)
+
+import harness  # noqa: E402
+from test_menu import HEIGHT, HOME_X, WIDTH  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(HERE))
+DIST = os.environ.get("VELMORA_DIST") or os.path.join(ROOT, "dist")
+MAKE_DISC = os.path.join(ROOT, "scripts", "make-disc")
+FOLDER_NAME = "Signed demo"
+SIGNER = "Velmora Test Author"
+PASSWORD = "a throw-away password"
+
+
+def digests(top):
+    out = {}
+    for folder, _, names in os.walk(top):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                out[os.path.relpath(path, top)] = hashlib.sha256(f.read()).hexdigest()
+    return out
+
+
+def run(args, **kw):
+    return subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=300, **kw)
+
+
+def extract(iso, to):
+    r = run(["xorriso", "-osirrox", "on", "-read_fs", "norock", "-indev", iso, "-extract", "/", to])
+    if r.returncode != 0:
+        raise AssertionError("reading the image back failed:\n" + r.stdout)
+    subprocess.run(["chmod", "-R", "u+w", to], check=True)
+
+
+class SignedDiscTests(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        demo = os.path.join(DIST, "demo")
+        if not os.path.isfile(os.path.join(demo, "brisola.exe")):
+            raise unittest.SkipTest("no demo disc in %s: run scripts/build first" % DIST)
+        missing = harness.missing_tools() + [t for t in ("xorriso", "openssl", "osslsigncode")
+                                             if shutil.which(t) is None]
+        if missing:
+            raise unittest.SkipTest("missing host tools: " + ", ".join(missing))
+        cls.work = tempfile.mkdtemp(prefix="velmora-signed-")
+        cls.addClassCleanup(shutil.rmtree, cls.work, True)
+        w = cls.work
+        cls.password = os.path.join(w, "password")
+        with open(os.open(cls.password, os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
+            f.write(PASSWORD + "\n")
+        cls.cert = os.path.join(w, "cert.pem")
+        key = os.path.join(w, "key.pem")
+        made = run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                    "-subj", "/CN=%s" % SIGNER, "-keyout", key, "-out", cls.cert])
+        assert made.returncode == 0, made.stdout
+        cls.pfx = os.path.join(w, "author.pfx")
+        made = run(["openssl", "pkcs12", "-export", "-inkey", key, "-in", cls.cert,
+                    "-passout", "file:" + cls.password, "-out", cls.pfx])
+        assert made.returncode == 0, made.stdout
+        cls.source = os.path.join(w, FOLDER_NAME)
+        shutil.copytree(demo, cls.source)
+        cls.before = digests(cls.source)
+        cls.iso = os.path.join(w, "signed.iso")
+        cls.made = run([MAKE_DISC, cls.source, cls.iso, "--sign", cls.pfx, "--password-file", cls.password,
+                        "--sums"], stdin=subprocess.DEVNULL)
+        if cls.made.returncode != 0:
+            raise AssertionError("make-disc --sign failed:\n" + cls.made.stdout)
+        cls.cd = os.path.join(w, "cd")
+        extract(cls.iso, cls.cd)
+
+    def test_programs_on_the_disc_verify_and_the_authors_files_are_untouched(self):
+        self.assertEqual(self.before, digests(self.source))
+        self.assertNotIn(PASSWORD, self.made.stdout)
+        for name in ("brisola.exe", "corvanta.exe"):
+            with self.subTest(program=name):
+                signed = os.path.join(self.cd, FOLDER_NAME, name)
+                r = run(["osslsigncode", "verify", "-in", signed, "-CAfile", self.cert])
+                self.assertEqual(0, r.returncode, r.stdout)
+                self.assertIn("Signature verification: ok", r.stdout)
+                self.assertIn("make-disc: signed %s/%s" % (FOLDER_NAME, name), self.made.stdout)
+                with open(os.path.join(self.source, name), "rb") as f:
+                    unsigned = run(["osslsigncode", "verify", "-in", os.path.join(self.source, name)])
+                    self.assertNotEqual(0, unsigned.returncode)
+                    self.assertGreater(os.path.getsize(signed), len(f.read()))
+
+    def test_sums_list_every_file_of_the_image(self):
+        r = run(["sha256sum", "-c", "--strict", "SHA256SUMS"], cwd=self.cd)
+        self.assertEqual(0, r.returncode, r.stdout)
+        with open(os.path.join(self.cd, "SHA256SUMS"), encoding="utf-8") as f:
+            listed = sorted(line[66:] for line in f.read().splitlines())
+        on_disc = sorted(p for p in digests(self.cd) if p != "SHA256SUMS")
+        self.assertEqual(on_disc, listed)
+        self.assertIn("autorun.inf", listed)
+
+    def test_check_names_the_signer_and_a_changed_byte(self):
+        check = os.path.join(DIST, "velmora-check")
+        r = run([check, self.cd])
+        self.assertEqual(0, r.returncode, r.stdout)
+        for name in ("brisola.exe", "corvanta.exe"):
+            self.assertIn("note: %s/%s: signed by %s; the program is the one signed" % (FOLDER_NAME, name, SIGNER),
+                          r.stdout)
+        self.assertIn("velmora-check: 0 errors, 0 warnings", r.stdout)
+        # One byte of the menu's code changed after signing: the signature
+        # and the list of sums both name the file.
+        changed = os.path.join(self.work, "changed")
+        shutil.copytree(self.cd, changed)
+        menu = os.path.join(changed, FOLDER_NAME, "brisola.exe")
+        with open(menu, "r+b") as f:
+            f.seek(0x1000)
+            byte = f.read(1)
+            f.seek(0x1000)
+            f.write(bytes([byte[0] ^ 0x01]))
+        r = run([check, changed])
+        warnings = [l for l in r.stdout.splitlines() if l.startswith("warning: ")]
+        self.assertEqual(2, len(warnings), r.stdout)
+        expected = [
+            "warning: %s/brisola.exe: its SHA-256 is not the one SHA256SUMS lists" % FOLDER_NAME,
+            "warning: %s/brisola.exe: the signature by %s does not hold (the program's bytes are not those that "
+            "were signed)" % (FOLDER_NAME, SIGNER),
+        ]
+        for start in expected:
+            self.assertEqual(1, sum(w.startswith(start) for w in warnings), (start, warnings))
+        self.assertIn("note: %s/corvanta.exe: signed by %s" % (FOLDER_NAME, SIGNER), r.stdout)
+
+    def test_a_wrong_password_makes_no_image(self):
+        wrong = os.path.join(self.work, "wrong")
+        with open(os.open(wrong, os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
+            f.write("not it\n")
+        iso = os.path.join(self.work, "refused.iso")
+        r = run([MAKE_DISC, self.source, iso, "--sign", self.pfx, "--password-file", wrong],
+                stdin=subprocess.DEVNULL)
+        self.assertEqual(1, r.returncode, r.stdout)
+        self.assertIn("osslsigncode could not sign %s/brisola.exe" % FOLDER_NAME, r.stdout)
+        self.assertNotIn("not it", r.stdout)
+        self.assertFalse(os.path.exists(iso))
+
+    def test_the_signed_menu_starts_and_rests_from_the_image(self):
+        session = harness.shared().session("signed")
+        self.addCleanup(session.close)
+        session.map_drive("d", self.cd)
+        inf = configparser.ConfigParser(interpolation=None)
+        inf.read(os.path.join(self.cd, "autorun.inf"))
+        command = inf["autorun"]["open"].strip('"')
+        menu = session.start("D:\\" + command, cwd=self.cd, name="menu")
+        win = session.find_window(menu, size=(WIDTH, HEIGHT), timeout=20)
+        win.wait_x(HOME_X, 20)
+        win.wait_quiet(0.3, 10)
+        self.assertEqual(["D:\\%s\\enter.wav" % FOLDER_NAME], menu.sounds())
+        self.assertTrue(menu.running())
+
+
+if __name__ == "__main__":
+    try:
+        unittest.main()
+    finally:
+        harness.close_shared()

@@ -2,7 +2,8 @@
 one commit: the sources are copied to another folder (another path, of
 another length), built there from nothing, later than dist/ was built, and
 each program is compared byte for byte with dist/'s; the demo disc's files
-made there are compared with dist/demo's.
+made by the demo maker built there are compared with those made by the one
+that built dist/ (dist/demo itself keeps an author's changes).
 
     python3 tests/scripts/test_reproducible.py [DIST]
 
@@ -89,6 +90,8 @@ class ReproducibleTests(unittest.TestCase):
         run("cmake", "--build", "--preset", "native", "-j" + jobs, "--target", "make_demo")
         cls.demo = os.path.join(cls.tmp, "demo")
         run(os.path.join(cls.src, "build", "native", "tools", "make_demo"), cls.demo)
+        cls.demo_here = os.path.join(cls.tmp, "demo here")
+        run(os.path.join(ROOT, "build", "native", "tools", "make_demo"), cls.demo_here)
 
     @classmethod
     def tearDownClass(cls):
@@ -129,7 +132,7 @@ class ReproducibleTests(unittest.TestCase):
         self.assertIn("titlem.bmp", names)
         for name in names:
             with self.subTest(file=name):
-                with open(os.path.join(self.demo, name), "rb") as a, open(os.path.join(DIST, "demo", name),
+                with open(os.path.join(self.demo, name), "rb") as a, open(os.path.join(self.demo_here, name),
                                                                          "rb") as b:
                     self.assertTrue(a.read() == b.read(), "%s differs between the two builds" % name)
 

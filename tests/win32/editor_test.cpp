@@ -3,8 +3,9 @@
 // order and by their access keys; its labels are STATIC windows, but for
 // the sample's caption, which is painted over the face; its caption
 // carries the build's version; its labels and boxes show the design's
-// fonts, colours and alignment on the screen; and on a screen of 144
-// pixels an inch everything stands at 1.5 times its place at 96.
+// fonts, colours and alignment on the screen; and on screens of 120, 144
+// and 192 pixels an inch everything stands at its place at 96 to scale,
+// uncut and overlapping nothing new.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -539,12 +540,73 @@ TEST(EditorWindow, LabelsAndBoxesShowTheirFontsColoursAndAlignment) {
     }
 }
 
+// Every window of the form (controls, frames, native labels), in the order
+// the system lists them, which is the order they were made in: its class,
+// the place in that list of its parent (-1 the form), its box in its parent,
+// its parent's client size, its font's height and its text's extent in
+// that font.
+struct WindowFacts {
+    std::string cls;
+    int parent = -1;
+    RECT box = {0, 0, 0, 0};
+    SIZE room = {0, 0};
+    int font = 0;
+    SIZE text = {0, 0};
+};
+
+BOOL CALLBACK AddWindow(HWND h, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
+    return TRUE;
+}
+
+// designed: the client size the form was made with, taken as the room of
+// its own windows (the real one is smaller where the screen cannot hold
+// the window: see below).
+std::vector<WindowFacts> FactsOf(HWND form, SIZE designed) {
+    std::vector<HWND> windows;
+    EnumChildWindows(form, AddWindow, reinterpret_cast<LPARAM>(&windows));
+    std::vector<WindowFacts> facts;
+    for (HWND h : windows) {
+        WindowFacts f;
+        f.cls = ClassOf(h);
+        const auto parent = std::find(windows.begin(), windows.end(), GetParent(h));
+        f.parent = parent == windows.end() ? -1 : static_cast<int>(parent - windows.begin());
+        f.box = RectInParent(h);
+        RECT client;
+        GetClientRect(GetParent(h), &client);
+        f.room = parent == windows.end() ? designed : SIZE{client.right, client.bottom};
+        f.font = FontHeight(h);
+        char text[512] = {};
+        const int length = GetWindowTextA(h, text, sizeof text);
+        HDC dc = GetDC(h);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)));
+        // Drawn as the control draws it: an ampersand marks a key, unshown.
+        RECT measured = {0, 0, 0, 0};
+        if (length > 0 && f.cls != "Edit")
+            DrawTextA(dc, text, length, &measured, DT_CALCRECT | DT_SINGLELINE);
+        f.text = SIZE{measured.right, measured.bottom};
+        SelectObject(dc, old);
+        ReleaseDC(h, dc);
+        facts.push_back(f);
+    }
+    return facts;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    RECT both;
+    return IntersectRect(&both, &a, &b) != 0;
+}
+
+bool Inside(const RECT& r, SIZE room) {
+    return r.left >= 0 && r.top >= 0 && r.right <= room.cx && r.bottom <= room.cy;
+}
+
 // Run by the test below in a process of its own, started with the screen at
-// 144 pixels an inch: writes where each control stands, and its font's
-// height, to the file named by VELMORA_DPI_REPORT.
-TEST(EditorAt144Dpi, Report) {
+// another scale: writes where each control stands, and its font's height,
+// then the facts of every window, to the file named by VELMORA_DPI_REPORT.
+TEST(EditorAtOtherDpi, Report) {
     const char* report = std::getenv("VELMORA_DPI_REPORT");
-    if (!report) GTEST_SKIP() << "run by EditorAt144Dpi.ControlsStandAtOneAndAHalfTimes";
+    if (!report) GTEST_SKIP() << "run by EditorAtOtherDpi.EverythingStandsToScale";
     editor::Form1 form;
     std::ofstream out(report);
     out << tk::TwipsPerPixelX() << "\n";
@@ -554,28 +616,44 @@ TEST(EditorAt144Dpi, Report) {
         out << r.left << " " << r.top << " " << r.right - r.left << " " << r.bottom - r.top << " "
             << FontHeight(h) << "\n";
     }
+    // The sample's face: the picture's size and its image's.
+    const tk::Image& face = *form.SPic[0];
+    out << face.Picture()->Width() << " " << face.Picture()->Height() << " "
+        << tk::PixelsX(face.Width()) << " " << tk::PixelsY(face.Height()) << "\n";
+    // The client area made, and the one the screen left of it.
+    const SIZE designed = {tk::PixelsX(form.Width()), tk::PixelsY(form.Height())};
+    RECT client;
+    GetClientRect(static_cast<HWND>(form.Hwnd()), &client);
+    out << designed.cx << " " << designed.cy << " " << client.right << " " << client.bottom << "\n";
+    const std::vector<WindowFacts> facts = FactsOf(static_cast<HWND>(form.Hwnd()), designed);
+    out << facts.size() << "\n";
+    for (const WindowFacts& f : facts) {
+        out << f.cls << " " << f.parent << " " << f.box.left << " " << f.box.top << " "
+            << f.box.right << " " << f.box.bottom << " " << f.room.cx << " " << f.room.cy << " "
+            << f.font << " " << f.text.cx << " " << f.text.cy << "\n";
+    }
 }
 
-TEST(EditorAt144Dpi, ControlsStandAtOneAndAHalfTimes) {
-    if (std::getenv("VELMORA_DPI_REPORT")) GTEST_SKIP();
-    if (tk::TwipsPerPixelX() != 15) GTEST_SKIP() << "not 96 dpi";
+// Runs this program's Report in a process of its own with the screen at
+// dpi pixels an inch (LogPixels, put back afterwards); the report's text.
+std::string ReportAt(int dpi) {
     w32test::TempDir dir;
-    ASSERT_TRUE(dir.ok());
+    if (!dir.ok()) return std::string();
     const std::string report = dir / "report.txt";
 
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return std::string();
     DWORD old = 0, oldSize = sizeof old, type = 0;
     const bool hadOld = RegQueryValueExA(key, "LogPixels", nullptr, &type,
                                          reinterpret_cast<BYTE*>(&old), &oldSize) == ERROR_SUCCESS;
-    DWORD dpi = 144;
-    RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    DWORD value = static_cast<DWORD>(dpi);
+    RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, sizeof self);
-    std::string command = std::string("\"") + self + "\" --gtest_filter=EditorAt144Dpi.Report";
+    std::string command = std::string("\"") + self + "\" --gtest_filter=EditorAtOtherDpi.Report";
     SetEnvironmentVariableA("VELMORA_DPI_REPORT", report.c_str());
     STARTUPINFOA si = {};
     si.cb = sizeof si;
@@ -594,22 +672,90 @@ TEST(EditorAt144Dpi, ControlsStandAtOneAndAHalfTimes) {
         RegDeleteValueA(key, "LogPixels");
     }
     RegCloseKey(key);
-    ASSERT_TRUE(started);
-
     std::ifstream in(report);
-    double twipsPerPixel = 0;
-    ASSERT_TRUE(in >> twipsPerPixel) << "no report";
-    EXPECT_EQ(twipsPerPixel, 10);
-    editor::Form1 form;  // the font heights at 96
-    for (const Expected& e : kControls) {
-        SCOPED_TRACE(std::string(e.name) + "(" + std::to_string(e.index) + ")");
-        int x, y, w, h, font;
-        ASSERT_TRUE(in >> x >> y >> w >> h >> font);
-        EXPECT_NEAR(x, e.x * 1.5, 1);
-        EXPECT_NEAR(y, e.y * 1.5, 1);
-        EXPECT_NEAR(w, e.w * 1.5, 1);
-        EXPECT_NEAR(h, e.h * 1.5, 1);
-        EXPECT_NEAR(font, FontHeight(HwndOf(form, e.name, e.index)) * 1.5, 1);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// On screens of 120, 144 and 192 pixels an inch every control stands at its
+// place at 96 times the scale, with its font to scale; no window is cut by
+// its parent's edge or overlaps another that it does not overlap at 96, and
+// no caption is wider than its window where it is not at 96.
+TEST(EditorAtOtherDpi, EverythingStandsToScale) {
+    if (std::getenv("VELMORA_DPI_REPORT")) GTEST_SKIP();
+    if (tk::TwipsPerPixelX() != 15) GTEST_SKIP() << "not 96 dpi";
+    editor::Form1 form;  // the font heights and the facts at 96
+    const std::vector<WindowFacts> at96 = FactsOf(
+        static_cast<HWND>(form.Hwnd()), SIZE{tk::PixelsX(form.Width()), tk::PixelsY(form.Height())});
+    ASSERT_GT(at96.size(), 40u);
+
+    for (int dpi : {120, 144, 192}) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi");
+        const double k = dpi / 96.0;
+        std::istringstream in(ReportAt(dpi));
+        double twipsPerPixel = 0;
+        ASSERT_TRUE(in >> twipsPerPixel) << "no report";
+        EXPECT_EQ(twipsPerPixel, 1440.0 / dpi);
+        for (const Expected& e : kControls) {
+            SCOPED_TRACE(std::string(e.name) + "(" + std::to_string(e.index) + ")");
+            int x, y, w, h, font;
+            ASSERT_TRUE(in >> x >> y >> w >> h >> font);
+            EXPECT_NEAR(x, e.x * k, 1);
+            EXPECT_NEAR(y, e.y * k, 1);
+            EXPECT_NEAR(w, e.w * k, 1);
+            EXPECT_NEAR(h, e.h * k, 1);
+            EXPECT_NEAR(font, FontHeight(HwndOf(form, e.name, e.index)) * k, 1);
+        }
+
+        // The sample's face is drawn at its image's size, not stretched
+        // there from the 96-dpi picture.
+        int faceW, faceH, placeW, placeH;
+        ASSERT_TRUE(in >> faceW >> faceH >> placeW >> placeH);
+        EXPECT_EQ(faceW, placeW);
+        EXPECT_EQ(faceH, placeH);
+        EXPECT_NEAR(placeW, 163 * k, 1);
+
+        // The window gets its whole client area to scale, unless the
+        // screen cannot hold it: at 192 dpi the editor is 1156 pixels wide,
+        // more than this 1024-pixel screen (Windows offers 200 % only on
+        // screens twice that size), and the system keeps the window on the
+        // screen. The windows inside are then judged in the area designed.
+        SIZE designed, client;
+        ASSERT_TRUE(in >> designed.cx >> designed.cy >> client.cx >> client.cy);
+        EXPECT_NEAR(designed.cx, 578 * k, 1);
+        EXPECT_NEAR(designed.cy, 313 * k, 1);
+        const int screen = GetSystemMetrics(SM_CXSCREEN);
+        if (designed.cx <= screen - 2 * GetSystemMetrics(SM_CXSIZEFRAME)) {
+            EXPECT_EQ(client.cx, designed.cx);
+            EXPECT_EQ(client.cy, designed.cy);
+        }
+
+        std::size_t count = 0;
+        ASSERT_TRUE(in >> count);
+        ASSERT_EQ(count, at96.size());
+        std::vector<WindowFacts> facts(count);
+        for (WindowFacts& f : facts) {
+            ASSERT_TRUE(in >> f.cls >> f.parent >> f.box.left >> f.box.top >> f.box.right >>
+                        f.box.bottom >> f.room.cx >> f.room.cy >> f.font >> f.text.cx >> f.text.cy);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const WindowFacts &f = facts[i], &was = at96[i];
+            SCOPED_TRACE("window " + std::to_string(i) + ", a " + f.cls);
+            ASSERT_EQ(f.cls, was.cls);
+            ASSERT_EQ(f.parent, was.parent);
+            if (Inside(was.box, was.room)) EXPECT_TRUE(Inside(f.box, f.room)) << "cut by its parent";
+            EXPECT_NEAR(f.font, was.font * k, 1) << "its text not to scale";
+            EXPECT_NEAR(f.text.cy, was.text.cy * k, 2) << "its text not to scale";
+            const int width = f.box.right - f.box.left;
+            if (was.text.cx <= was.box.right - was.box.left)
+                EXPECT_LE(f.text.cx, width) << "its caption wider than the window";
+            for (std::size_t j = i + 1; j < count; ++j) {
+                if (facts[j].parent != f.parent) continue;
+                if (!Overlap(was.box, at96[j].box))
+                    EXPECT_FALSE(Overlap(f.box, facts[j].box)) << "overlaps window " << j;
+            }
+        }
     }
 }
 

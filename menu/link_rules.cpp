@@ -36,13 +36,15 @@ bool IsAddress(const std::string& text) {
     return i >= 2 && i < text.size() && text[i] == ':';
 }
 
+std::size_t ShellLimit(const std::string& target, bool wineShell) {
+    if (wineShell) return kLongestForWine;
+    if (IsAddress(target)) return kLongestAddress;
+    if (target.compare(0, 4, "\\\\?\\") == 0) return kLongestLongPath;
+    return kLongestPath;
+}
+
 bool ShellTakes(const std::string& target, const std::string& workingFolder, bool wineShell) {
-    if (wineShell) return target.size() <= kLongestForWine && workingFolder.size() <= kLongestForWine;
-    std::size_t limit = kLongestPath;
-    if (IsAddress(target))
-        limit = kLongestAddress;
-    else if (target.compare(0, 4, "\\\\?\\") == 0)
-        limit = kLongestLongPath;
+    const std::size_t limit = ShellLimit(target, wineShell);
     return target.size() <= limit && workingFolder.size() <= limit;
 }
 

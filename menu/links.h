@@ -49,6 +49,10 @@ constexpr std::size_t kLongestLongPath = 32767;
 constexpr std::size_t kLongestForWine = 900;
 bool ShellTakes(const std::string& target, const std::string& workingFolder, bool wineShell);
 
+// The most characters a request's target and its working folder may each
+// have for that shell, by the rule above (the disc checker names it).
+std::size_t ShellLimit(const std::string& target, bool wineShell);
+
 // True when the text is a web address or another URL rather than a path.
 bool IsAddress(const std::string& text);
 

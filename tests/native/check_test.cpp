@@ -3,7 +3,9 @@
 // one finding (or none, where the folder is in fact sound).
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,6 +26,24 @@ namespace fs = std::filesystem;
 void Put(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A 32-bit BMP with an alpha mask (a V5 header, as image converters write
+// it): the left half opaque blue, the right half fully transparent black,
+// unless every pixel is given the one alpha.
+std::string AlphaBmp(int w, int h, int allAlpha = -1) {
+    testbmp::BmpFile f;
+    f.width = w;
+    f.height = h;
+    f.bits = 32;
+    f.compression = 3;
+    f.header = 124;
+    f.masks = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
+    f.pixels = testbmp::Rows(w, h, 32, false, [&](int x, int) -> unsigned {
+        const unsigned alpha = allAlpha >= 0 ? static_cast<unsigned>(allAlpha) : x < w / 2 ? 255u : 0u;
+        return alpha == 0 ? 0u : (alpha << 24) | 0x0000FFu;
+    });
+    return f.Build();
 }
 
 std::string Wav(unsigned tag = 1, unsigned samples = 64) {
@@ -88,7 +108,20 @@ protected:
         top_ = pattern;
         MakeGoodMenu(top_ / "menu");
     }
-    void TearDown() override { fs::remove_all(top_); }
+    void TearDown() override {
+        Unlock(top_);
+        fs::remove_all(top_);
+    }
+    // Gives back the rights a test took away, so the folder can be removed.
+    static void Unlock(const fs::path& folder) {
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (const fs::directory_entry& e : fs::directory_iterator(folder, ignored)) {
+            if (e.is_symlink(ignored)) continue;
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            if (e.is_directory(ignored)) Unlock(e.path());
+        }
+    }
 
     static void MakeGoodMenu(const fs::path& m) {
         Put(m / "brisola.exe", "MZ");
@@ -132,6 +165,51 @@ TEST_F(CheckTest, AGoodFolderHasNoProblemsAndSaysWhereTheMenuIs) {
     }
 }
 
+// The check as an author without special rights runs it. Root reads every
+// file and lists every folder whatever their modes, so under root (as in
+// CI) the check runs in a child process that has given root up and become
+// nobody, and hands its findings back through a pipe.
+check::Report CheckAsAuthor(const fs::path& top, const fs::path& folder) {
+    if (geteuid() != 0) return check::CheckDisc(folder.string());
+    fs::permissions(top, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const gid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+        std::string out;
+        for (const check::Finding& f : check::CheckDisc(folder.string()).findings)
+            out += std::to_string(static_cast<int>(f.severity)) + '\x1f' + f.where + '\x1f' + f.text + '\n';
+        for (std::size_t done = 0; done < out.size();) {
+            const ssize_t n = write(pipeEnds[1], out.data() + done, out.size() - done);
+            if (n <= 0) _exit(4);
+            done += static_cast<std::size_t>(n);
+        }
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string in;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) in.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check without root ended " << status;
+    check::Report report;
+    std::size_t at = 0;
+    while (at < in.size()) {
+        const std::size_t end = in.find('\n', at), a = in.find('\x1f', at), b = in.find('\x1f', a + 1);
+        report.findings.push_back(check::Finding{static_cast<check::Severity>(std::stoi(in.substr(at, a - at))),
+                                                 in.substr(a + 1, b - a - 1), in.substr(b + 1, end - b - 1)});
+        at = end + 1;
+    }
+    return report;
+}
+
 struct Broken {
     const char* name;
     std::function<void(const fs::path& top, const fs::path& menu)> breakIt;
@@ -139,6 +217,7 @@ struct Broken {
     const char* where;         // a piece of the finding's place
     const char* says;          // a piece of its text
     bool checkTop = false;     // check the disc's top folder instead of the menu's
+    bool asAuthor = false;     // check without root's right to read everything
 };
 
 void SetLine(const fs::path& menu, int n, const std::string& text) {
@@ -229,20 +308,134 @@ TEST_F(CheckTest, EachBrokenFolderGivesItsOneFinding) {
              Put(m / "title3.bmp", b);
          }, OK, "", ""},
         // Sounds.
-        {"sound missing", [](auto&, auto& m) { fs::remove(m / "exit.wav"); }, E, "exit.wav", "missing"},
+        // Windows plays its default sound where one is missing.
+        {"sound missing", [](auto&, auto& m) { fs::remove(m / "exit.wav"); }, W, "exit.wav",
+         "missing (the sound at the end), so Windows plays its default sound"},
         {"sound compressed", [](auto&, auto& m) { Put(m / "enter.wav", Wav(85)); }, E, "enter.wav",
          "not PCM: its sound is compressed (format 85)"},
         {"sound not a WAV", [](auto&, auto& m) { Put(m / "option.wav", "ID3\x03 an mp3"); }, E, "option.wav",
          "not a WAV sound"},
-        // Opened but not read: the process's own memory file fails its first
-        // read, whoever runs the test (a file without read rights would not,
-        // for root).
-        {"sound unreadable", [](auto&, auto& m) {
-             fs::remove(m / "option.wav");
-             fs::create_symlink("/proc/self/mem", m / "option.wav");
-         }, E, "option.wav", "cannot be read"},
+        {"sound unreadable", [](auto&, auto& m) { fs::permissions(m / "option.wav", fs::perms::none); }, E,
+         "option.wav", "cannot be read", false, true},
         {"sound without samples", [](auto&, auto& m) { Put(m / "button.wav", Wav(1, 0)); }, E, "button.wav",
          "holds no sound"},
+        // Links, pipes and folders that cannot be read: never followed, never
+        // opened, and named.
+        {"settings a named pipe", [](auto&, auto& m) {
+             fs::remove(m / "brisola.ini");
+             mkfifo((m / "brisola.ini").c_str(), 0644);
+         }, E, "menu/brisola.ini", "a named pipe: a CD holds only files and folders"},
+        {"title a named pipe", [](auto&, auto& m) {
+             fs::remove(m / "title0.bmp");
+             mkfifo((m / "title0.bmp").c_str(), 0644);
+         }, E, "menu/title0.bmp", "a named pipe"},
+        {"a link to the folder it is in", [](auto&, auto& m) { fs::create_directory_symlink(".", m / "self"); }, E,
+         "menu/self", "a symbolic link to .: the image holds it only as a link, and Windows does not see a link "
+         "on a CD. It leads back up to a folder that holds it"},
+        {"a link to a file", [](auto&, auto& m) { fs::create_symlink("../readme.txt", m / "docs" / "copy.txt"); }, E,
+         "menu/docs/copy.txt", "a symbolic link to ../readme.txt: the image holds it only as a link, and Windows "
+         "does not see a link on a CD. Put the file itself here"},
+        {"a link to another folder", [](auto& t, auto& m) {
+             fs::create_directories(t / "art");
+             fs::create_directory_symlink(t / "art", m / "art");
+         }, E, "menu/art", "Put the folder itself here"},
+        {"a link to nothing", [](auto&, auto& m) { fs::create_symlink("gone.txt", m / "docs" / "old.txt"); }, E,
+         "menu/docs/old.txt", "a symbolic link to gone.txt"},
+        {"a title that is a link", [](auto& t, auto& m) {
+             fs::rename(m / "title1.bmp", t / "title1.bmp");
+             fs::create_symlink(t / "title1.bmp", m / "title1.bmp");
+         }, E, "menu/title1.bmp", "a symbolic link"},
+        {"a folder nobody may read", [](auto&, auto& m) {
+             Put(m / "extras" / "notes.txt", "x");
+             fs::permissions(m / "extras", fs::perms::none);
+         }, E, "menu/extras/", "cannot be read, so neither this check nor the image maker can see what it holds",
+         false, true},
+        {"a file nobody may read beside the menu", [](auto&, auto& m) {
+             Put(m / "docs" / "private.txt", "x");
+             fs::permissions(m / "docs" / "private.txt", fs::perms::none);
+         }, OK, "", "", false, true},
+        // Names Windows takes for one.
+        {"files in three letter cases", [](auto&, auto& m) {
+             Put(m / "README.txt", "x");
+             Put(m / "Readme.TXT", "x");
+         }, E, "menu/", "README.txt, Readme.TXT and readme.txt differ only in letter case: Windows tells no "
+         "difference between them and reaches only one of them"},
+        {"folders in two letter cases", [](auto&, auto& m) { Put(m / "Docs" / "more.txt", "x"); }, E, "menu/",
+         "Docs and docs differ only in letter case"},
+        {"a file and a folder in two letter cases", [](auto&, auto& m) { Put(m / "DOCS", "x"); }, E, "menu/",
+         "DOCS and docs differ"},
+        {"accented letters in two cases", [](auto&, auto& m) {
+             Put(m / "docs" / "\xc3\x89t\xc3\xa9.txt", "x");
+             Put(m / "docs" / "\xc3\xa9t\xc3\xa9.txt", "x");
+         }, E, "menu/docs/", "\xc3\x89t\xc3\xa9.txt and \xc3\xa9t\xc3\xa9.txt differ only in letter case"},
+        {"names outside ASCII that differ", [](auto&, auto& m) {
+             Put(m / "docs" / "\xc3\x9c" "ber.txt", "x");
+             Put(m / "docs" / "uber.txt", "x");
+             Put(m / "docs" / "\xce\xb1\xce\xb2.txt", "x");
+         }, OK, "", ""},
+        // Links the menu refuses, by its own rule of what Windows takes.
+        {"a link to an existing file longer than a path may be", [](auto&, auto& m) {
+             std::string link = "%";
+             while (link.size() < 1990) link += "docs\\..\\";
+             SetLine(m, 2, link + "readme.txt");
+         }, E, "line 2 (the link of button 1)",
+         " characters on the disc, more than the 259 that Windows takes for a path, so the menu does not open "
+         "it and says it cannot find the specified file"},
+        {"a web address over 2083 characters", [](auto&, auto& m) {
+             SetLine(m, 8, "https://example.com/?q=" + std::string(2100, 'a'));
+         }, E, "line 8 (the link of button 4)", "comes to 2123 characters on the disc, more than the 2083 that "
+         "Windows takes for a web address"},
+        {"a web address only Wine's shell refuses", [](auto&, auto& m) {
+             SetLine(m, 8, "https://example.com/?q=" + std::string(1000, 'a'));
+         }, W, "line 8", "more than the 900 that Wine's shell takes for a request: Windows opens it"},
+        {"a web address of 2083 characters", [](auto&, auto& m) {
+             SetLine(m, 8, "https://example.com/" + std::string(900, 'a') + "/" + std::string(1162, 'b'));
+         }, W, "line 8", "Wine's shell"},
+        {"a link to another drive longer than a path may be", [](auto&, auto& m) {
+             SetLine(m, 10, "C:\\" + std::string(300, 'f') + "\\x.doc");
+         }, E, "line 10", "comes to 309 characters on the disc, more than the 259 that Windows takes for a path"},
+        {"a browse folder longer than a path may be", [](auto&, auto& m) {
+             std::string folder = "\\menu";
+             while (folder.size() < 300) folder += "\\docs\\..";
+             SetLine(m, 11, folder + "\\");
+         }, E, "line 11 (the browse folder)", "more than the 259 that Windows takes for a path"},
+        // Hints an author needs.
+        {"a title only as PNG", [](auto&, auto& m) {
+             fs::remove(m / "titlem.bmp");
+             Put(m / "titlem.png", "\x89PNG\r\n\x1a\n....");
+         }, E, "titlem.bmp", "missing (the main title), but titlem.png is there, and the menu reads only BMP "
+         "pictures. velmora-check --convert "},
+        {"a background only as JPEG", [](auto&, auto& m) {
+             fs::remove(m / "back.bmp");
+             Put(m / "Back.JPG", "\xff\xd8\xff\xe0");
+         }, W, "back.bmp", "but Back.JPG is there"},
+        {"a JPEG renamed .bmp", [](auto&, auto& m) { Put(m / "title3.bmp", "\xff\xd8\xff\xe0...."); }, E,
+         "title3.bmp", "it is a JPEG picture. velmora-check --convert "},
+        {"a picture of 20 million pixels", [](auto&, auto& m) {
+             std::string b = testbmp::SolidBmp(1, 1, 0);
+             const unsigned w = 5000, h = 4000;
+             for (int i = 0; i < 4; ++i) {
+                 b[18 + i] = static_cast<char>((w >> (8 * i)) & 0xFF);
+                 b[22 + i] = static_cast<char>((h >> (8 * i)) & 0xFF);
+             }
+             Put(m / "back.bmp", b);
+         }, E, "back.bmp", "the menu cannot show this picture: 5000 x 4000 pixels, more than the 16 million the "
+         "menu reads. Make it smaller"},
+        {"a 32-bit title with transparent parts", [](auto&, auto& m) { Put(m / "title2.bmp", AlphaBmp(176, 73)); },
+         W, "title2.bmp", "a 32-bit picture with transparent parts (6424 of its 12848 pixels): the menu does not "
+         "use transparency, so it shows them in the colours stored under them (#000000), not over the window's "
+         "background. velmora-check --convert"},
+        {"a 32-bit title with an alpha mask, all opaque", [](auto&, auto& m) {
+             Put(m / "title2.bmp", AlphaBmp(176, 73, 255));
+         }, OK, "", ""},
+        {"settings saved as UTF-8 with a byte-order mark", [](auto&, auto& m) {
+             Put(m / "brisola.ini", "\xEF\xBB\xBF" + Lines(GoodLines()));
+         }, W, "brisola.ini", "is saved as UTF-8, with a byte-order mark that the menu reads as the letters "
+         "\"\xc3\xaf\xc2\xbb\xc2\xbf\" before the first button's caption. Save it in the Windows code page"},
+        {"settings saved as UTF-8 without a mark", [](auto&, auto& m) { SetLine(m, 3, "Caf\xc3\xa9"); }, W,
+         "brisola.ini line 3 (the caption of button 2)", "the menu shows \"Caf\xc3\x83\xc2\xa9\", since the file "
+         "seems saved as UTF-8, where it means \"Caf\xc3\xa9\". Save it in the Windows code page"},
+        {"settings in the Windows code page", [](auto&, auto& m) { SetLine(m, 3, "Caf\xe9 \xc3"); }, OK, "", ""},
         // The program and the disc.
         {"no program", [](auto&, auto& m) { fs::remove(m / "brisola.exe"); }, E, "brisola.exe", "missing"},
         {"a name a CD cannot hold", [](auto&, auto& m) { Put(m / "docs" / "what?.txt", "x"); }, E,
@@ -281,7 +474,8 @@ TEST_F(CheckTest, EachBrokenFolderGivesItsOneFinding) {
         SetUp();
         const fs::path menu = top_ / "menu";
         row.breakIt(top_, menu);
-        const check::Report report = check::CheckDisc((row.checkTop ? top_ : menu).string());
+        const fs::path folder = row.checkTop ? top_ : menu;
+        const check::Report report = row.asAuthor ? CheckAsAuthor(top_, folder) : check::CheckDisc(folder.string());
         const std::vector<check::Finding> problems = Problems(report);
         if (row.severity == OK) {
             EXPECT_TRUE(problems.empty()) << Describe(problems);
@@ -293,6 +487,103 @@ TEST_F(CheckTest, EachBrokenFolderGivesItsOneFinding) {
         EXPECT_NE(problems[0].where.find(row.where), std::string::npos) << Describe(problems);
         EXPECT_NE(problems[0].text.find(row.says), std::string::npos) << Describe(problems);
         EXPECT_EQ(report.HasErrors(), row.severity == E);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string All(const check::Report& report) {
+    std::string out;
+    for (const check::Finding& f : report.findings) out += check::FormatFinding(f) + "\n";
+    return out;
+}
+
+TEST_F(CheckTest, LinkLoopsAndAPipeAreNamedOnceEachAndNeverWalked) {
+    const fs::path m = top_ / "menu";
+    fs::create_directory_symlink(".", m / "self");
+    fs::create_directory_symlink("..", m / "docs" / "up1");
+    fs::create_directory_symlink("..", m / "docs" / "up2");
+    ASSERT_EQ(mkfifo((m / "docs" / "pipe").c_str(), 0644), 0);
+    const check::Report report = check::CheckDisc(m.string());
+    const std::string all = All(report);
+    const std::vector<check::Finding> problems = Problems(report);
+    ASSERT_EQ(problems.size(), 4u) << all;
+    const char* const where[] = {"menu/docs/pipe", "menu/docs/up1", "menu/docs/up2", "menu/self"};
+    const char* const says[] = {"a named pipe", "a symbolic link to ..", "a symbolic link to ..", "a symbolic link to ."};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(problems[i].where, where[i]) << all;
+        EXPECT_EQ(problems[i].text.find(says[i]), 0u) << all;
+    }
+    // Links take no room: the files counted are those of the good folder.
+    EXPECT_NE(all.find("note: " + fs::canonical(m).string() + ": 17 files, "), std::string::npos) << all;
+}
+
+TEST_F(CheckTest, ALinkIntoAFolderThatCannotBeReadSaysSoRatherThanMissing) {
+    const fs::path m = top_ / "menu";
+    fs::permissions(m / "docs", fs::perms::none);
+    const check::Report report = CheckAsAuthor(top_, m);
+    const std::string all = All(report);
+    EXPECT_EQ(all.find("no guide.txt"), std::string::npos) << all;
+    EXPECT_NE(all.find("error: menu/docs/: cannot be read"), std::string::npos) << all;
+    EXPECT_NE(all.find("error: brisola.ini line 4 (the link of button 2): the link \"%docs\\guide.txt\" opens "
+                       "D:\\menu\\docs\\guide.txt, but D:\\menu\\docs cannot be read, so the check cannot tell "
+                       "whether guide.txt is there"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(Problems(report).size(), 2u) << all;  // the folder and the link into it
+}
+
+TEST_F(CheckTest, AFolderGivenThatCannotBeReadIsNotTakenForOneWithoutAMenu) {
+    const fs::path m = top_ / "menu";
+    fs::permissions(m, fs::perms::none);
+    const std::string all = All(CheckAsAuthor(top_, m));
+    EXPECT_NE(all.find("the folder cannot be read"), std::string::npos) << all;
+    EXPECT_EQ(all.find("no menu here"), std::string::npos) << all;
+}
+
+TEST_F(CheckTest, AuthoringLeftoversAreNotedAsGoingOnTheDisc) {
+    const fs::path m = top_ / "menu";
+    const struct {
+        const char* file;
+        const char* says;
+    } rows[] = {
+        {"corvanta.exe", "the editor, corvanta.exe, will go on the disc with the menu"},
+        {"velmora-check.exe", "the checker will go on the disc"},
+        {"~v1a2b.tmp", "a temporary file the editor left"},
+        {"docs/Thumbs.db", "a file the system keeps for itself"},
+        {"readme.txt.bak", "a backup copy"},
+        {"art.psd", "a drawing program's working file"},
+        {"titlem.png", "the picture the menu shows is titlem.bmp; this one will go on the disc beside it"},
+        {"title0-original.png", "the picture the menu shows is title0.bmp"},
+    };
+    for (const auto& row : rows) Put(m / row.file, "x");
+    const check::Report report = check::CheckDisc(m.string());
+    const std::string all = All(report);
+    EXPECT_TRUE(Problems(report).empty()) << all;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        EXPECT_NE(all.find(std::string("note: menu/") + row.file + ": " + row.says), std::string::npos) << all;
+    }
+    EXPECT_EQ(all.find("guide.txt"), std::string::npos) << all;  // the author's own files are no leftovers
+}
+
+TEST_F(CheckTest, AMenuFolderNamedOutsideAsciiIsSeenOnTheDiscAsWritten) {
+    const fs::path m = top_ / "\xc3\x9c" "ber Atlas";
+    MakeGoodMenu(m);
+    fs::remove_all(top_ / "menu");
+    std::vector<std::string> lines = GoodLines();
+    lines[3] = "\\\xdc" "ber Atlas\\readme.txt";  // the link of button 2, in the Windows code page
+    lines[5] = "\\\xdc" "ber Atlas\\docs\\";
+    lines[10] = "\\\xdc" "ber Atlas\\";
+    Put(m / "brisola.ini", Lines(lines));
+    for (const fs::path& folder : {m, top_}) {
+        const check::Report report = check::CheckDisc(folder.string());
+        const std::string all = All(report);
+        EXPECT_TRUE(Problems(report).empty()) << all;
+        EXPECT_NE(all.find("seen on the disc as D:\\\xc3\x9c" "ber Atlas"), std::string::npos) << all;
+        EXPECT_EQ(fs::path(report.layout.menuFolder), fs::canonical(m));
     }
 }
 

@@ -10,6 +10,7 @@ by the command of the image's autorun.inf, from the drive's top folder.
 
 import configparser
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -195,12 +196,25 @@ class DiscImageTests(unittest.TestCase):
         with open(os.path.join(broken, "docs", "what?.txt"), "wb") as f:
             f.write(b"x")
         shutil.copytree(self.source, os.path.join(top, FOLDER_NAME))
+        # A folder named outside ASCII (given on the command line as such),
+        # holding a named pipe and links back up: each named, none opened or
+        # followed.
+        odd = os.path.join(top, "\u00dcber Atlas")
+        shutil.copytree(self.source, odd)
+        os.mkfifo(os.path.join(odd, "docs", "pipe"))
+        os.symlink(".", os.path.join(odd, "self"))
+        os.symlink("..", os.path.join(odd, "docs", "up1"))
         session.map_drive("d", top)
         session.start_server()
 
         def findings(output):
-            return [l for l in output.splitlines() if not l.startswith("note: ")]
-        for name, errors in [(FOLDER_NAME, 0), ("broken", 3)]:
+            # Wine shows where a link leads no more than it shows a link to a
+            # file: compared without the target the Linux build names.
+            return [re.sub(r"a symbolic link to [^:]*:", "a symbolic link:", l)
+                    for l in output.splitlines() if not l.startswith("note: ")]
+        # The broken folder's missing sound is a warning: Windows plays its
+        # default sound there.
+        for name, errors in [(FOLDER_NAME, 0), ("broken", 2), ("\u00dcber Atlas", 3)]:
             with self.subTest(folder=name):
                 linux = subprocess.run([os.path.join(DIST, "velmora-check"), os.path.join(top, name)],
                                        stdout=subprocess.PIPE, text=True, timeout=60)

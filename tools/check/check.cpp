@@ -1,5 +1,6 @@
 #include "tools/check/check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -39,23 +40,52 @@ const char* const kLineNames[config::kLines] = {
 struct Node {
     std::string name;  // UTF-8
     bool folder = false;
+    EntryKind kind = EntryKind::kFolder;
     std::uint64_t size = 0;
     std::string host;  // where it is on this machine; empty for the disc's made-up root
+    std::string linkTarget;
+    bool unreadable = false;  // a folder whose entries could not be listed
+    bool loop = false;        // a folder that is one of the folders it lies in
+    bool leadsUp = false;     // a link to one of the folders it lies in
     std::vector<Node> children;
 };
 
-void Fill(Node& folder, int depth) {
+// Reads the tree once. Links are entries of their own and are never
+// followed, so a link back up (self -> ., up -> ..) is one entry, not a walk
+// without end; a folder that the system shows where it is in fact one of
+// its own parents (a junction the system does not mark) is not entered.
+void Fill(Node& folder, int depth, std::vector<std::string>& above) {
     std::vector<HostEntry> entries;
-    if (depth > kDeepest || !ListFolder(folder.host, entries)) return;
+    if (depth > kDeepest) return;
+    const std::string identity = FolderIdentity(folder.host);
+    for (const std::string& up : above) {
+        if (!identity.empty() && identity == up) {
+            folder.loop = true;
+            return;
+        }
+    }
+    if (!ListFolder(folder.host, entries)) folder.unreadable = true;
+    // In the order of their names, so that findings come in the same order
+    // on every system.
+    std::sort(entries.begin(), entries.end(),
+              [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+    above.push_back(identity);
     for (const HostEntry& e : entries) {
         Node child;
         child.name = e.name;
-        child.folder = e.folder;
+        child.kind = e.kind;
+        child.folder = e.kind == EntryKind::kFolder;
         child.size = e.size;
+        child.linkTarget = e.linkTarget;
         child.host = Join(folder.host, e.name);
-        if (child.folder) Fill(child, depth + 1);
+        if (child.folder) Fill(child, depth + 1, above);
+        if (child.kind == EntryKind::kLink) {
+            const std::string to = FolderIdentity(child.host);
+            child.leadsUp = !to.empty() && std::find(above.begin(), above.end(), to) != above.end();
+        }
         folder.children.push_back(std::move(child));
     }
+    above.pop_back();
 }
 
 // The entry of that name: the one written exactly so, else one that differs
@@ -111,10 +141,18 @@ private:
     }
     bool FindMenu();
     void CheckConfig();
+    void CheckEncoding(const std::string& bytes, const std::string& where);
     void CheckLink(int line, const std::string& link);
+    bool CheckShellLimits(const std::string& target, const std::string& workingFolder, const std::string& where,
+                          const std::string& said);
     void CheckBrowse(const std::string& folder);
     void CheckMedia();
+    void CheckLeftovers(const Node& folder, const std::string& path);
+    // A picture of that name but another format (titlem.png for titlem.bmp).
+    const Node* PictureInAnotherFormat(const std::string& name) const;
+    std::string ConvertHint() const;
     void CheckNames(const Node& folder, const std::string& path, std::size_t jolietBytes);
+    void CheckEntry(const Node& entry, const std::string& shown);
     void CheckSize();
 
     // Where a text the menu hands to the shell lands on the disc. Returns
@@ -139,7 +177,12 @@ bool Checker::FindMenu() {
         Add(Severity::kError, folder_, "there is no such folder");
         return false;
     }
-    Fill(top, 0);
+    std::vector<std::string> above;
+    Fill(top, 0, above);
+    if (top.unreadable) {
+        Add(Severity::kError, folder_, "the folder cannot be read; check that you may read it");
+        return false;
+    }
     // The settings file marks the menu's folder best; the program does when
     // no folder holds settings.
     const Node* inside = nullptr;
@@ -208,11 +251,41 @@ Report Checker::Run() {
     if (!root_.host.empty()) CheckStartPage(root_.host, report_.findings);
     CheckMedia();
     CheckNames(root_, "", 1);
+    CheckLeftovers(root_, "");
     CheckSize();
     std::vector<DiscFile> disc;
     ListDisc(root_, "", disc);
     CheckTrust(disc, report_.findings);
     return std::move(report_);
+}
+
+// The menu reads its settings in the system's ANSI code page (Windows-1252
+// on western systems); a file saved as UTF-8 shows each accented letter as
+// two odd ones.
+void Checker::CheckEncoding(const std::string& bytes, const std::string& where) {
+    const char* const save =
+        ". Save it in the Windows code page instead (ANSI: Windows-1252 in western Europe and the "
+        "Americas): write it with the editor, corvanta.exe, or in Notepad choose Save As with the "
+        "encoding ANSI";
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        Add(Severity::kWarning, where,
+            "is saved as UTF-8, with a byte-order mark that the menu reads as the letters " +
+                Quoted("\xEF\xBB\xBF") + " before the first button's caption" + save);
+        return;
+    }
+    config::StringInput input(bytes);
+    config::LineReader reader(&input);
+    std::string line;
+    for (int n = 1; n <= config::kLines && reader.ReadLine(line); ++n) {
+        bool wide = false;
+        for (char ch : line) wide = wide || static_cast<unsigned char>(ch) >= 0x80;
+        std::vector<char32_t> code;
+        if (!wide || !DecodeUtf8(line, code)) continue;
+        Add(Severity::kWarning, where + " line " + std::to_string(n) + " (" + kLineNames[n - 1] + ")",
+            "the menu shows " + Quoted(line) + ", since the file seems saved as UTF-8, where it means \"" +
+                line + "\"" + save);
+        return;
+    }
 }
 
 void Checker::CheckConfig() {
@@ -235,11 +308,14 @@ void Checker::CheckConfig() {
         case ReadResult::kUnreadable:
             Add(Severity::kError, where, "cannot be read; check that you may read the file");
             return;
+        case ReadResult::kNotFile:
+            return;  // said where the disc's entries are looked through
         case ReadResult::kTooLarge:
             Add(Severity::kError, where, "is over 16 MB, far more than twenty lines; write it again with the editor");
             return;
     }
 
+    CheckEncoding(bytes, where);
     config::StringInput input(bytes);
     config::LineReader reader(&input);
     std::vector<std::string> lines;
@@ -308,6 +384,13 @@ const Node* Checker::Resolve(const std::string& target, const std::string& where
         const Node* here = trail.back();
         bool exact = true;
         const Node* next = here->folder ? Find(*here, part, exact) : nullptr;
+        if (!next && here->unreadable) {
+            Add(Severity::kError, where,
+                said + " opens " + AnsiToUtf8(target) + ", but " +
+                    (trail.size() == 1 ? std::string("the disc's top folder") : onDisc) +
+                    " cannot be read, so the check cannot tell whether " + part + " is there");
+            return nullptr;
+        }
         if (!next) {
             Add(Severity::kError, where,
                 said + " opens " + AnsiToUtf8(target) + ", which is not on the disc (no " + part + " in " +
@@ -317,6 +400,14 @@ const Node* Checker::Resolve(const std::string& target, const std::string& where
         }
         caseDiffers = caseDiffers || !exact;
         onDisc += "\\" + next->name;
+        if (next->kind != EntryKind::kFile && next->kind != EntryKind::kFolder) {
+            Add(Severity::kError, where,
+                said + " opens " + AnsiToUtf8(target) + ", but " + onDisc + " is " +
+                    (next->kind == EntryKind::kLink ? "a symbolic link here, which Windows does not see on a CD"
+                                                    : "neither a file nor a folder, which a CD cannot hold") +
+                    ". Put the " + (i > path.size() ? "file" : "folder") + " itself there");
+            return nullptr;
+        }
         trail.push_back(next);
     }
     const Node* found = trail.back();
@@ -334,54 +425,130 @@ const Node* Checker::Resolve(const std::string& target, const std::string& where
     return found;
 }
 
+// Whether the menu hands the request to the shell at all, by the menu's own
+// rule: on Windows within Windows' limits, and under Wine's shell within a
+// shorter one, which only a preview meets.
+bool Checker::CheckShellLimits(const std::string& target, const std::string& workingFolder,
+                               const std::string& where, const std::string& said) {
+    // The working folder is the target up to its last separator, so the
+    // target is what comes to the limit first.
+    const auto describe = [&](bool wine) {
+        const std::size_t limit = menu::ShellLimit(target, wine);
+        const std::string kind = wine                     ? "a request"
+                                 : menu::IsAddress(target) ? "a web address"
+                                 : limit == menu::kLongestLongPath ? "a long path (\\\\?\\)"
+                                                                   : "a path";
+        return said + " comes to " + std::to_string(target.size()) + " characters on the disc, more than the " +
+               std::to_string(limit) + " that " + (wine ? "Wine's shell" : "Windows") + " takes for " + kind;
+    };
+    if (!menu::ShellTakes(target, workingFolder, false)) {
+        Add(Severity::kError, where,
+            describe(false) + ", so the menu does not open it and says it cannot find the specified file. "
+                              "Shorten it");
+        return false;
+    }
+    if (!menu::ShellTakes(target, workingFolder, true)) {
+        Add(Severity::kWarning, where,
+            describe(true) + ": Windows opens it, but a preview under Wine says it cannot find the "
+                             "specified file");
+    }
+    return true;
+}
+
 void Checker::CheckLink(int line, const std::string& link) {
-    if (link.empty() || (link[0] != '%' && link[0] != '\\')) return;  // the shell's business
+    if (link.empty()) return;
     const menu::Launch launch = menu::ButtonLaunch(link, menuPath_, AnsiLeadByte);
     const std::string where =
         shownPrefix_ + config::kFileName + " line " + std::to_string(line) + " (" + kLineNames[line - 1] + ")";
+    const std::string said = "the link " + Quoted(link);
+    if (!CheckShellLimits(launch.target, launch.workingFolder, where, said)) return;
+    if (link[0] != '%' && link[0] != '\\') return;  // web addresses and other drives: the shell's business
     if (launch.target.compare(0, 2, kDrive) != 0) return;
     const char last = launch.target.back();
-    Resolve(launch.target, where, "the link " + Quoted(link), last == '\\' || last == '/');
+    Resolve(launch.target, where, said, last == '\\' || last == '/');
 }
 
 void Checker::CheckBrowse(const std::string& folder) {
     const std::string where = shownPrefix_ + config::kFileName + " line 11 (the browse folder)";
     if (folder.empty()) return;  // the drive's root
+    const std::string target = menu::BrowseTarget(menuPath_ + "\\", folder);
+    const std::string said = "the folder " + Quoted(folder);
+    if (!CheckShellLimits(target, target, where, said)) return;
     if (folder[0] != '\\') {
         Add(Severity::kWarning, where,
-            Quoted(folder) + " does not begin with \\, so the browse tab opens " +
-                AnsiToUtf8(menu::BrowseTarget(menuPath_ + "\\", folder)) +
+            Quoted(folder) + " does not begin with \\, so the browse tab opens " + AnsiToUtf8(target) +
                 ", which Windows takes from the drive's current folder. Write the folder from the disc's "
                 "top, such as \\" + menu_->name + "\\");
         return;
     }
-    Resolve(menu::BrowseTarget(menuPath_ + "\\", folder), where, "the folder " + Quoted(folder), true);
+    Resolve(target, where, said, true);
+}
+
+const char* const kOtherPictureEndings[] = {".png", ".jpg", ".jpeg", ".gif"};
+
+const Node* Checker::PictureInAnotherFormat(const std::string& name) const {
+    const std::string stem = name.substr(0, name.rfind('.'));
+    for (const char* ending : kOtherPictureEndings) {
+        bool exact;
+        const Node* n = Find(*menu_, stem + ending, exact);
+        if (n && n->kind == EntryKind::kFile) return n;
+    }
+    return nullptr;
+}
+
+std::string Checker::ConvertHint() const {
+    const bool space = folder_.find(' ') != std::string::npos;
+    return std::string("velmora-check --convert ") + (space ? "\"" : "") + folder_ + (space ? "\"" : "");
+}
+
+// Files an author works with that are of no use to a visitor: noted, since
+// they go on the disc with everything else.
+void Checker::CheckLeftovers(const Node& folder, const std::string& path) {
+    for (const Node& c : folder.children) {
+        const std::string shown = path + c.name + (c.folder ? "/" : "");
+        if (c.folder) {
+            CheckLeftovers(c, shown);
+            continue;
+        }
+        if (c.kind != EntryKind::kFile) continue;
+        std::string lower;
+        for (char ch : c.name) lower += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
+        const auto ends = [&](const char* e) {
+            const std::string end = e;
+            return lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
+        };
+        std::string what;
+        if (lower == "corvanta.exe")
+            what = "the editor, corvanta.exe, will go on the disc with the menu";
+        else if (lower == "velmora-check.exe" || lower == "velmora-check")
+            what = "the checker will go on the disc with the menu";
+        else if (lower.compare(0, 2, "~v") == 0 && ends(".tmp"))
+            what = "a temporary file the editor left when a save was cut off; it will go on the disc";
+        else if (ends(".bak") || ends("~"))
+            what = "a backup copy; it will go on the disc";
+        else if (lower == "thumbs.db" || lower == ".ds_store")
+            what = "a file the system keeps for itself; it will go on the disc";
+        else if (ends(".psd") || ends(".xcf") || ends(".kra"))
+            what = "a drawing program's working file; it will go on the disc";
+        else if (&folder == menu_) {
+            for (int i = 0; i < kMediaCount && what.empty(); ++i) {
+                const std::string stem = kMedia[i].name;
+                if (!kMedia[i].picture || lower == stem) continue;
+                for (const char* ending : kOtherPictureEndings) {
+                    if (lower == stem.substr(0, stem.size() - 4) + ending ||
+                        lower.compare(0, stem.size() - 4 + 9, stem.substr(0, stem.size() - 4) + "-original") == 0)
+                        what = std::string("the picture the menu shows is ") + kMedia[i].name +
+                               "; this one will go on the disc beside it";
+                }
+            }
+        }
+        if (!what.empty()) Add(Severity::kNote, shown, what + ". Remove it if visitors should not have it");
+    }
 }
 
 void Checker::CheckMedia() {
-    struct Medium {
-        const char* name;
-        bool picture;
-        bool title;
-        bool optional;
-        const char* use;
-    };
-    static const Medium kMedia[] = {
-        {"titlem.bmp", true, true, false, "the main title"},
-        {"title0.bmp", true, true, false, "the title of button 1"},
-        {"title1.bmp", true, true, false, "the title of button 2"},
-        {"title2.bmp", true, true, false, "the title of button 3"},
-        {"title3.bmp", true, true, false, "the title of button 4"},
-        {"title4.bmp", true, true, false, "the title of button 5"},
-        {"titlel.bmp", true, true, false, "the title of the browse tab"},
-        {"titlex.bmp", true, true, false, "the title of the exit bar"},
-        {"back.bmp", true, false, true, "the window's background"},
-        {"enter.wav", false, false, false, "the sound at start"},
-        {"option.wav", false, false, false, "the sound when pointing at a button"},
-        {"button.wav", false, false, false, "the sound of a click"},
-        {"exit.wav", false, false, false, "the sound at the end"},
-    };
-    for (const Medium& m : kMedia) {
+    for (int i = 0; i < kMediaCount; ++i) {
+        const Medium& m = kMedia[i];
         const std::string where = shownPrefix_ + m.name;
         bool exact;
         const Node* node = Find(*menu_, m.name, exact);
@@ -389,16 +556,28 @@ void Checker::CheckMedia() {
         const ReadResult read = node ? ReadWhole(node->host, kLargestMedia, bytes) : ReadResult::kMissing;
         const std::string kind = m.picture ? "BMP picture" : "PCM WAV sound";
         if (read == ReadResult::kMissing) {
-            if (!m.optional)
+            const Node* other = m.picture ? PictureInAnotherFormat(m.name) : nullptr;
+            if (other) {
+                Add(m.optional ? Severity::kWarning : Severity::kError, where,
+                    std::string("missing (") + m.use + "), but " + shownPrefix_ + other->name +
+                        " is there, and the menu reads only BMP pictures. " + ConvertHint() + " writes " +
+                        m.name + " from it (" + (m.title ? "176 x 73" : "190 x 206") + " pixels)");
+            } else if (!m.picture) {
+                Add(Severity::kWarning, where,
+                    std::string("missing (") + m.use + "), so Windows plays its default sound there. Add a " +
+                        kind + " named " + m.name + ", or leave it out if that is what you want");
+            } else if (!m.optional) {
                 Add(Severity::kError, where,
                     std::string("missing (") + m.use + "). Add a " + kind +
                         (m.title ? " of 176 x 73 pixels" : "") + " named " + m.name);
+            }
             continue;
         }
         if (read == ReadResult::kFolder) {
             Add(Severity::kError, where, std::string("is a folder, not a ") + kind + "; rename or remove the folder");
             continue;
         }
+        if (read == ReadResult::kNotFile) continue;  // said with the disc's entries
         if (read == ReadResult::kUnreadable) {
             Add(Severity::kError, where, "cannot be read; check that you may read the file");
             continue;
@@ -414,11 +593,29 @@ void Checker::CheckMedia() {
         }
         const PictureFacts picture = InspectPicture(bytes);
         if (picture.verdict == PictureFacts::kNotBmp) {
-            Add(Severity::kError, where, picture.problem + ". Save it as a BMP (Windows bitmap) picture");
+            Add(Severity::kError, where,
+                picture.problem + (picture.kind.empty()
+                                       ? std::string(". Save it as a BMP (Windows bitmap) picture")
+                                       : ". " + ConvertHint() + " makes a BMP of it, keeping the " +
+                                             picture.kind + " beside it"));
         } else if (picture.verdict == PictureFacts::kRefused) {
             Add(Severity::kError, where,
-                "the menu cannot show this picture: " + picture.problem + ". Save it again as a BMP picture");
-        } else if (m.title && (picture.width != kTitleWidth || picture.height != kTitleHeight)) {
+                "the menu cannot show this picture: " + picture.problem +
+                    (picture.tooLarge ? ". Make it smaller: the menu's window is 190 x 206 pixels"
+                                      : ". Save it again as a BMP picture"));
+        } else if (picture.seeThrough > 0) {
+            char colour[8];
+            std::snprintf(colour, sizeof colour, "#%06X", picture.hiddenColour);
+            Add(Severity::kWarning, where,
+                "a 32-bit picture with transparent parts (" + std::to_string(picture.seeThrough) + " of its " +
+                    std::to_string(picture.width * static_cast<long long>(picture.height)) +
+                    " pixels): the menu does not use transparency, so it shows them in the colours stored "
+                    "under them" +
+                    (picture.oneHiddenColour ? std::string(" (") + colour + ")" : std::string()) +
+                    ", not over the window's background. " + ConvertHint() +
+                    " draws them over the background colour of brisola.ini");
+        }
+        if (picture.verdict == PictureFacts::kFine && m.title && (picture.width != kTitleWidth || picture.height != kTitleHeight)) {
             Add(Severity::kWarning, where,
                 std::to_string(picture.width) + " x " + std::to_string(picture.height) +
                     " pixels; the title area is 176 x 73 pixels, so the menu stretches it to fit. "
@@ -427,9 +624,74 @@ void Checker::CheckMedia() {
     }
 }
 
+// What a CD cannot hold as it stands here, said once for each entry:
+// links, pipes and devices, folders that cannot be read and folders met
+// again inside themselves.
+void Checker::CheckEntry(const Node& c, const std::string& shown) {
+    switch (c.kind) {
+        case EntryKind::kFile:
+            break;
+        case EntryKind::kFolder:
+            if (c.loop) {
+                Add(Severity::kError, shown,
+                    "is one of the folders that hold it, met again below itself (a link or junction "
+                    "that this system shows as a folder), so a disc would hold it without end. Remove "
+                    "it, and put the files themselves where they should be");
+            } else if (c.unreadable) {
+                Add(Severity::kError, shown,
+                    "cannot be read, so neither this check nor the image maker can see what it holds "
+                    "(it is not empty). Check that you may read the folder");
+            }
+            break;
+        case EntryKind::kLink: {
+            const std::string to = c.linkTarget.empty() ? std::string() : " to " + c.linkTarget;
+            std::string mend = "Put the file itself here in its place, or remove the link";
+            if (c.leadsUp)
+                mend = "It leads back up to a folder that holds it, so there is nothing to put in its place: "
+                       "remove the link";
+            else if (IsFolder(c.host))
+                mend = "Put the folder itself here in its place, or remove the link";
+            Add(Severity::kError, shown,
+                "a symbolic link" + to +
+                    ": the image holds it only as a link, and Windows does not see a link on a CD. " + mend);
+            break;
+        }
+        case EntryKind::kPipe:
+            Add(Severity::kError, shown,
+                "a named pipe: a CD holds only files and folders. Remove it (the check does not open it)");
+            break;
+        case EntryKind::kDevice:
+            Add(Severity::kError, shown,
+                "neither a file nor a folder (a device or a socket): a CD holds only files and folders. "
+                "Remove it");
+            break;
+    }
+}
+
 void Checker::CheckNames(const Node& folder, const std::string& path, std::size_t jolietBytes) {
+    // Names that differ only in letter case: Windows reaches one of them.
+    std::vector<bool> paired(folder.children.size(), false);
+    for (std::size_t i = 0; i < folder.children.size(); ++i) {
+        if (paired[i]) continue;
+        std::vector<std::string> same = {folder.children[i].name};
+        for (std::size_t k = i + 1; k < folder.children.size(); ++k) {
+            if (!paired[k] && SameNameIgnoringCase(folder.children[i].name, folder.children[k].name)) {
+                paired[k] = true;
+                same.push_back(folder.children[k].name);
+            }
+        }
+        if (same.size() < 2) continue;
+        std::string names;
+        for (std::size_t k = 0; k < same.size(); ++k)
+            names += (k == 0 ? "" : k + 1 == same.size() ? " and " : ", ") + same[k];
+        Add(Severity::kError, path.empty() ? std::string("the disc's top folder") : path,
+            names + " differ only in letter case: Windows tells no difference between them and reaches "
+                    "only one of them on the disc. Rename all but one, or remove them");
+    }
     for (const Node& c : folder.children) {
         const std::string shown = path + c.name + (c.folder ? "/" : "");
+        CheckEntry(c, shown);
+        if (c.kind != EntryKind::kFile && c.kind != EntryKind::kFolder) continue;
         // A Joliet path is counted as one byte for the top, then a separator
         // byte and two bytes a character for each name on the way; the image
         // maker leaves out of the Joliet names, which Windows reads, every
@@ -472,7 +734,7 @@ void Checker::CheckSize() {
             if (c.folder) {
                 ++sectors;
                 todo.push_back(&c);
-            } else {
+            } else if (c.kind == EntryKind::kFile) {  // a link or a pipe takes no room of its own
                 ++files;
                 bytes += c.size;
                 sectors += (c.size + 2047) / 2048;

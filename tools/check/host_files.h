@@ -10,20 +10,45 @@
 
 namespace check {
 
-struct HostEntry {
-    std::string name;
-    bool folder = false;
-    std::uint64_t size = 0;
+// What an entry is. Only files and folders can go onto a CD as they are;
+// links are never followed, and nothing but a regular file is ever opened
+// (opening a named pipe waits for a writer that never comes).
+enum class EntryKind {
+    kFile,
+    kFolder,
+    kLink,    // a symbolic link, junction or other reparse point
+    kPipe,    // a named pipe (FIFO)
+    kDevice,  // a device, a socket or anything else that is not a file
 };
 
-// The entries of a folder, without "." and "..". False when it cannot be
+struct HostEntry {
+    std::string name;
+    EntryKind kind = EntryKind::kFile;
+    std::uint64_t size = 0;
+    std::string linkTarget;  // for a link, what it points to, when known
+};
+
+// The entries of a folder, without "." and "..", each as it is itself (a
+// link is a link, whatever it points to). False when the folder cannot be
 // listed.
 bool ListFolder(const std::string& folder, std::vector<HostEntry>& entries);
 
-enum class ReadResult { kOk, kMissing, kFolder, kUnreadable, kTooLarge };
+// Something that tells folders apart (device and inode, or volume and file
+// index) of the folder that path names or a link there leads to, so that a
+// folder met again below itself is seen as a loop even where the system
+// shows a link as the folder it points to. Empty when it is no folder or
+// unknown.
+std::string FolderIdentity(const std::string& folder);
 
-// Reads a whole file of at most limit bytes.
+enum class ReadResult { kOk, kMissing, kFolder, kUnreadable, kTooLarge, kNotFile };
+
+// Reads a whole regular file of at most limit bytes. A link, a named pipe
+// or a device is kNotFile and is not opened.
 ReadResult ReadWhole(const std::string& path, std::uint64_t limit, std::string& bytes);
+
+// The program's arguments as UTF-8 text, the program's name first (on
+// Windows read from the wide command line, so that any name comes through).
+std::vector<std::string> Arguments(int argc, char** argv);
 
 // True when path is an existing folder.
 bool IsFolder(const std::string& path);

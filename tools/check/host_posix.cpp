@@ -1,9 +1,11 @@
 // Host file access on Linux and other POSIX systems. Names are bytes, taken
 // as UTF-8.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 
 #include "tools/check/host_files.h"
@@ -11,45 +13,86 @@
 
 namespace check {
 
+namespace {
+
+EntryKind KindOf(mode_t mode) {
+    if (S_ISREG(mode)) return EntryKind::kFile;
+    if (S_ISDIR(mode)) return EntryKind::kFolder;
+    if (S_ISLNK(mode)) return EntryKind::kLink;
+    if (S_ISFIFO(mode)) return EntryKind::kPipe;
+    return EntryKind::kDevice;
+}
+
+}  // namespace
+
 bool ListFolder(const std::string& folder, std::vector<HostEntry>& entries) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return false;
+    errno = 0;
     while (dirent* e = readdir(dir)) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
+        const std::string path = Join(folder, name);
         struct stat st;
         HostEntry entry;
         entry.name = name;
-        if (stat(Join(folder, name).c_str(), &st) == 0) {
-            entry.folder = S_ISDIR(st.st_mode);
-            entry.size = entry.folder ? 0 : static_cast<std::uint64_t>(st.st_size);
+        // lstat: the entry itself, never what a link points to.
+        if (lstat(path.c_str(), &st) == 0) {
+            entry.kind = KindOf(st.st_mode);
+            if (entry.kind == EntryKind::kFile) entry.size = static_cast<std::uint64_t>(st.st_size);
+            if (entry.kind == EntryKind::kLink) {
+                std::string target(4096, '\0');
+                const ssize_t n = readlink(path.c_str(), &target[0], target.size());
+                if (n > 0) entry.linkTarget = target.substr(0, static_cast<std::size_t>(n));
+            }
+        } else {
+            entry.kind = EntryKind::kDevice;  // gone or unreachable: not a file to take
         }
         entries.push_back(entry);
+        errno = 0;
     }
+    const bool complete = errno == 0;
     closedir(dir);
-    return true;
+    return complete;
+}
+
+std::string FolderIdentity(const std::string& folder) {
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
 ReadResult ReadWhole(const std::string& path, std::uint64_t limit, std::string& bytes) {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return ReadResult::kMissing;
+    if (lstat(path.c_str(), &st) != 0) return ReadResult::kMissing;
     if (S_ISDIR(st.st_mode)) return ReadResult::kFolder;
+    if (!S_ISREG(st.st_mode)) return ReadResult::kNotFile;
     if (static_cast<std::uint64_t>(st.st_size) > limit) return ReadResult::kTooLarge;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return ReadResult::kUnreadable;
+    // Not following a link, and not waiting on a pipe put in the file's place
+    // since it was looked at; what was opened is checked again.
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ELOOP ? ReadResult::kNotFile : ReadResult::kUnreadable;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return ReadResult::kNotFile;
+    }
     bytes.clear();
     char buffer[65536];
-    std::size_t n;
     bool ok = true;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        bytes.append(buffer, n);
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
         if (bytes.size() > limit) break;
     }
-    ok = !std::ferror(f);
-    std::fclose(f);
+    close(fd);
     if (!ok) return ReadResult::kUnreadable;
     return bytes.size() > limit ? ReadResult::kTooLarge : ReadResult::kOk;
 }
+
+std::vector<std::string> Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
 bool IsFolder(const std::string& path) {
     struct stat st;

@@ -1,6 +1,7 @@
 // Host file access on Windows, through the wide-character file routines so
 // that every name on the disc is seen as it is, whatever the ANSI code page.
 #include <windows.h>
+#include <shellapi.h>
 
 #include "tools/check/host_files.h"
 
@@ -32,6 +33,19 @@ std::string Narrow(const std::wstring& text, UINT codePage, bool* exact) {
 
 std::wstring WidePath(const std::string& path) { return Wide(path, CP_UTF8); }
 
+// What the system opens under a name listed as a file. Wine lists a named
+// pipe of the host as an ordinary empty file; asking for its attributes
+// alone opens it without waiting for a writer, and the handle tells.
+EntryKind KindOfFile(const std::string& path) {
+    HANDLE h = CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return EntryKind::kFile;  // the reading says what is wrong with it
+    const DWORD type = GetFileType(h);
+    CloseHandle(h);
+    return type == FILE_TYPE_DISK ? EntryKind::kFile : type == FILE_TYPE_PIPE ? EntryKind::kPipe : EntryKind::kDevice;
+}
+
 }  // namespace
 
 bool ListFolder(const std::string& folder, std::vector<HostEntry>& entries) {
@@ -43,22 +57,63 @@ bool ListFolder(const std::string& folder, std::vector<HostEntry>& entries) {
         if (name == L"." || name == L"..") continue;
         HostEntry entry;
         entry.name = Narrow(name, CP_UTF8, nullptr);
-        entry.folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        entry.size = entry.folder ? 0
-                                  : (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        const DWORD attrs = found.dwFileAttributes;
+        // A reparse point (a symbolic link or a junction) is a link whatever
+        // it points to; the system would otherwise follow it.
+        if (attrs & FILE_ATTRIBUTE_REPARSE_POINT)
+            entry.kind = EntryKind::kLink;
+        else if (attrs & FILE_ATTRIBUTE_DIRECTORY)
+            entry.kind = EntryKind::kFolder;
+        else if (attrs & FILE_ATTRIBUTE_DEVICE)
+            entry.kind = EntryKind::kDevice;
+        else
+            entry.kind = KindOfFile(Join(folder, entry.name));
+        if (entry.kind == EntryKind::kFile)
+            entry.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
         entries.push_back(entry);
     } while (FindNextFileW(find, &found));
+    const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
     FindClose(find);
-    return true;
+    return complete;
+}
+
+std::string FolderIdentity(const std::string& folder) {
+    HANDLE h = CreateFileW(WidePath(folder).c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::string();
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = GetFileInformationByHandle(h, &info) != FALSE;
+    CloseHandle(h);
+    if (!ok) return std::string();
+    char text[40];
+    const unsigned long parts[3] = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    // Hexadecimal by hand: the shipped build leaves out the formatting code.
+    std::size_t n = 0;
+    for (unsigned long part : parts) {
+        for (int shift = 28; shift >= 0; shift -= 4) text[n++] = "0123456789abcdef"[(part >> shift) & 15];
+        text[n++] = ':';
+    }
+    return std::string(text, n);
 }
 
 ReadResult ReadWhole(const std::string& path, std::uint64_t limit, std::string& bytes) {
     const DWORD attrs = GetFileAttributesW(WidePath(path).c_str());
-    if (attrs == INVALID_FILE_ATTRIBUTES) return ReadResult::kMissing;
+    if (attrs == INVALID_FILE_ATTRIBUTES) {
+        // Wine answers a named pipe of the host so.
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::kMissing
+                                                                              : ReadResult::kNotFile;
+    }
+    if (attrs & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) return ReadResult::kNotFile;
     if (attrs & FILE_ATTRIBUTE_DIRECTORY) return ReadResult::kFolder;
     HANDLE h = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return ReadResult::kUnreadable;
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return ReadResult::kNotFile;
+    }
     LARGE_INTEGER size;
     if (!GetFileSizeEx(h, &size)) {
         CloseHandle(h);
@@ -79,6 +134,18 @@ ReadResult ReadWhole(const std::string& path, std::uint64_t limit, std::string& 
     }
     CloseHandle(h);
     return ok ? ReadResult::kOk : ReadResult::kUnreadable;
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+    // The ANSI arguments lose every letter outside the code page; the wide
+    // command line has them all.
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> out;
+    if (!wide) return std::vector<std::string>(argv, argv + argc);
+    for (int i = 0; i < count; ++i) out.push_back(Narrow(wide[i], CP_UTF8, nullptr));
+    LocalFree(wide);
+    return out;
 }
 
 bool IsFolder(const std::string& path) {

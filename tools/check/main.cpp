@@ -1,7 +1,8 @@
 // velmora-check FOLDER: prints one line per finding about a disc folder and
 // ends with 1 when any of them is an error, 0 otherwise (2: not run).
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "tools/check/check.h"
 #include "tools/check/host_files.h"
@@ -17,11 +18,13 @@ int StartPageUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args = check::Arguments(argc, argv);
+    const std::size_t count = args.size();
     // --layout FOLDER: where the menu's folder is (first line) and the disc's
     // top folder (second line, empty when the menu's folder stands alone on
     // the disc), for the scripts that run the menu and make discs.
-    if (argc == 3 && std::strcmp(argv[1], "--layout") == 0) {
-        const check::Report report = check::CheckDisc(argv[2]);
+    if (count == 3 && args[1] == "--layout") {
+        const check::Report report = check::CheckDisc(args[2]);
         if (report.layout.menuFolder.empty()) {
             for (const check::Finding& f : report.findings)
                 std::fprintf(stderr, "%s\n", check::FormatFinding(f).c_str());
@@ -32,30 +35,30 @@ int main(int argc, char** argv) {
     }
     // --start-page FOLDER OUT [--codepage CP] [--title TEXT]: writes the
     // disc's start page for visitors without Windows.
-    if (argc >= 4 && std::strcmp(argv[1], "--start-page") == 0) {
+    if (count >= 4 && args[1] == "--start-page") {
         int codePage = 1252;
         std::string title;
-        for (int i = 4; i < argc; i += 2) {
-            if (i + 1 >= argc) return StartPageUsage();
-            if (std::strcmp(argv[i], "--codepage") == 0) {
-                codePage = check::ParseCodePage(argv[i + 1]);
+        for (std::size_t i = 4; i < count; i += 2) {
+            if (i + 1 >= count) return StartPageUsage();
+            if (args[i] == "--codepage") {
+                codePage = check::ParseCodePage(args[i + 1]);
                 if (codePage == 0) {
                     std::fprintf(stderr, "velmora-check: %s names no code page (such as 1252 or utf-8)\n",
-                                 argv[i + 1]);
+                                 args[i + 1].c_str());
                     return 2;
                 }
-            } else if (std::strcmp(argv[i], "--title") == 0) {
-                title = argv[i + 1];
+            } else if (args[i] == "--title") {
+                title = args[i + 1];
             } else {
                 return StartPageUsage();
             }
         }
         std::string errors;
-        const int status = check::WriteStartPage(argv[2], argv[3], codePage, title, errors);
+        const int status = check::WriteStartPage(args[2], args[3], codePage, title, errors);
         std::fputs(errors.c_str(), stderr);
         return status;
     }
-    if (argc != 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    if (count != 2 || args[1] == "--help" || args[1] == "-h") {
         std::fprintf(stderr,
                      "usage: velmora-check FOLDER\n"
                      "       velmora-check --layout FOLDER\n"
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     check::PrepareOutput();
-    const check::Report report = check::CheckDisc(argv[1]);
+    const check::Report report = check::CheckDisc(args[1]);
     int errors = 0, warnings = 0;
     for (const check::Finding& f : report.findings) {
         std::printf("%s\n", check::FormatFinding(f).c_str());

@@ -1,6 +1,7 @@
 #include "tools/check/media.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "toolkit/bmp.h"
 #include "toolkit/types.h"
@@ -17,14 +18,80 @@ std::uint32_t U32(const std::string& b, std::size_t at) { return U16(b, at) | (U
 // The first bytes as text an author can compare with what they saved.
 std::string Opening(const std::string& b) {
     if (b.empty()) return "it is empty";
-    if (b.compare(0, 4, "\x89PNG") == 0) return "it is a PNG picture";
-    if (b.compare(0, 3, "\xFF\xD8\xFF") == 0) return "it is a JPEG picture";
-    if (b.compare(0, 3, "GIF") == 0) return "it is a GIF picture";
+    const std::string kind = ForeignPictureKind(b);
+    if (!kind.empty()) return "it is a " + kind + " picture";
     if (b.compare(0, 4, "RIFF") == 0) return "it is a RIFF file (a sound or video)";
     return "it does not begin with the letters BM of a BMP";
 }
 
+int S32(const std::string& b, std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); }
+
 }  // namespace
+
+const Medium kMedia[] = {
+    {"titlem.bmp", true, true, false, "the main title"},
+    {"title0.bmp", true, true, false, "the title of button 1"},
+    {"title1.bmp", true, true, false, "the title of button 2"},
+    {"title2.bmp", true, true, false, "the title of button 3"},
+    {"title3.bmp", true, true, false, "the title of button 4"},
+    {"title4.bmp", true, true, false, "the title of button 5"},
+    {"titlel.bmp", true, true, false, "the title of the browse tab"},
+    {"titlex.bmp", true, true, false, "the title of the exit bar"},
+    {"back.bmp", true, false, true, "the window's background"},
+    // Where a sound is missing Windows plays its default sound.
+    {"enter.wav", false, false, true, "the sound at start"},
+    {"option.wav", false, false, true, "the sound when pointing at a button"},
+    {"button.wav", false, false, true, "the sound of a click"},
+    {"exit.wav", false, false, true, "the sound at the end"},
+};
+const int kMediaCount = sizeof kMedia / sizeof kMedia[0];
+
+std::string ForeignPictureKind(const std::string& b) {
+    if (b.compare(0, 4, "\x89PNG") == 0) return "PNG";
+    if (b.compare(0, 3, "\xFF\xD8\xFF") == 0) return "JPEG";
+    if (b.compare(0, 3, "GIF") == 0) return "GIF";
+    return std::string();
+}
+
+bool BmpAlpha(const std::string& b, std::vector<unsigned char>& alpha) {
+    alpha.clear();
+    if (b.size() < 54) return false;
+    const std::uint32_t header = U32(b, 14);
+    if (header < 40 || U16(b, 28) != 32) return false;
+    const std::uint32_t compression = U32(b, 30);
+    std::uint32_t mask = 0;
+    if ((compression == 3 || compression == 6) && header >= 56 && b.size() >= 14 + 56)
+        mask = U32(b, 14 + 52);
+    else if (compression == 0)
+        mask = 0xFF000000u;
+    if (mask == 0) return false;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const std::uint32_t top = mask >> shift;
+    const int width = S32(b, 18), height = S32(b, 22);
+    if (width <= 0 || height == 0) return false;
+    const long long rows = height < 0 ? -static_cast<long long>(height) : height;
+    const std::size_t offset = U32(b, 10);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
+    if (offset > b.size() || (b.size() - offset) / 4 < count) return false;
+    alpha.resize(count);
+    bool any = false;
+    for (long long y = 0; y < rows; ++y) {
+        const long long stored = height < 0 ? y : rows - 1 - y;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t v = (U32(b, offset + 4 * (static_cast<std::size_t>(stored) * width + x)) & mask) >> shift;
+            const unsigned a = static_cast<unsigned>(v * 255 / top);
+            any = any || v != 0;
+            alpha[static_cast<std::size_t>(y) * width + x] = static_cast<unsigned char>(a);
+        }
+    }
+    // An uncompressed file whose fourth bytes are all zero does not use them.
+    if (compression == 0 && !any) {
+        alpha.clear();
+        return false;
+    }
+    return true;
+}
 
 // The menu's own picture reader decides: what it refuses, the menu cannot
 // show.
@@ -33,6 +100,7 @@ PictureFacts InspectPicture(const std::string& b) {
     if (b.size() < 2 || b[0] != 'B' || b[1] != 'M') {
         out.verdict = PictureFacts::kNotBmp;
         out.problem = "not a BMP picture: " + Opening(b);
+        out.kind = ForeignPictureKind(b);
         return out;
     }
     tk::Bitmap bitmap;
@@ -43,12 +111,39 @@ PictureFacts InspectPicture(const std::string& b) {
     }
     if (!tk::DecodeBmp(reinterpret_cast<const unsigned char*>(b.data()), b.size(), bitmap)) {
         out.verdict = PictureFacts::kRefused;
+        // The one cause an author cannot see in the picture itself: its size.
+        if (b.size() >= 26) {
+            const bool core = U32(b, 14) == 12;
+            const long long w = core ? U16(b, 18) : S32(b, 18), h = core ? U16(b, 20) : S32(b, 22);
+            const long long pixels = w * (h < 0 ? -h : h);
+            if (w > 0 && pixels > tk::kMaxPicturePixels) {
+                out.tooLarge = true;
+                out.problem = std::to_string(w) + " x " + std::to_string(h < 0 ? -h : h) +
+                              " pixels, more than the 16 million the menu reads";
+                return out;
+            }
+        }
         out.problem = "it is cut short, larger than 16 million pixels, or its header, colours or "
                       "pixels do not make sense";
         return out;
     }
     out.width = bitmap.width;
     out.height = bitmap.height;
+    std::vector<unsigned char> alpha;
+    if (BmpAlpha(b, alpha)) {
+        bool first = true;
+        out.oneHiddenColour = true;
+        for (std::size_t i = 0; i < alpha.size(); ++i) {
+            if (alpha[i] == 255) continue;
+            ++out.seeThrough;
+            if (alpha[i] != 0) continue;
+            const unsigned c = bitmap.pixels[i] & 0xFFFFFF;
+            if (first) out.hiddenColour = c;
+            out.oneHiddenColour = out.oneHiddenColour && (first || c == out.hiddenColour);
+            first = false;
+        }
+        if (first) out.oneHiddenColour = false;
+    }
     return out;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "config/menu_config.h"
+#include "toolkit/bmp_write.h"
 
 namespace {
 
@@ -86,41 +87,17 @@ void PutLe32(std::string& out, std::uint32_t v) {
     PutLe16(out, v >> 16);
 }
 
-// A 24-bit uncompressed Windows bitmap with a BITMAPINFOHEADER: the form every
-// Windows picture loader takes. Rows are stored bottom-up, blue green red,
-// each padded to a multiple of four bytes.
+// The demo's pictures, through the project's one BMP writer.
 std::string EncodeBmp(const Image& image) {
-    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(image.Width()) * 3 + 3) & ~3u;
-    const std::uint32_t imageBytes = rowBytes * image.Height();
-    const std::uint32_t headerBytes = 14 + 40;
-
-    std::string out;
-    out.reserve(headerBytes + imageBytes);
-    out += "BM";
-    PutLe32(out, headerBytes + imageBytes);  // file size
-    PutLe32(out, 0);                         // reserved
-    PutLe32(out, headerBytes);               // offset of the pixels
-    PutLe32(out, 40);                        // BITMAPINFOHEADER size
-    PutLe32(out, image.Width());
-    PutLe32(out, image.Height());            // positive: bottom-up
-    PutLe16(out, 1);                         // planes
-    PutLe16(out, 24);                        // bits per pixel
-    PutLe32(out, 0);                         // BI_RGB, no compression
-    PutLe32(out, imageBytes);
-    PutLe32(out, 2835);                      // 72 dpi, in pixels per metre
-    PutLe32(out, 2835);
-    PutLe32(out, 0);                         // colours used: all
-    PutLe32(out, 0);                         // important colours: all
-    for (int y = image.Height() - 1; y >= 0; --y) {
+    std::vector<tk::Color> pixels;
+    pixels.reserve(static_cast<std::size_t>(image.Width()) * image.Height());
+    for (int y = 0; y < image.Height(); ++y) {
         for (int x = 0; x < image.Width(); ++x) {
             const Rgb c = image.Get(x, y);
-            out += static_cast<char>(c.b);
-            out += static_cast<char>(c.g);
-            out += static_cast<char>(c.r);
+            pixels.push_back(tk::MakeColor(c.r, c.g, c.b));
         }
-        for (std::uint32_t pad = image.Width() * 3u; pad < rowBytes; ++pad) out += '\0';
     }
-    return out;
+    return tk::EncodeBmp24(image.Width(), image.Height(), pixels.data());
 }
 
 // ---------------------------------------------------------------------------

@@ -404,13 +404,14 @@ TEST_F(CheckTest, EachBrokenFolderGivesItsOneFinding) {
              fs::remove(m / "titlem.bmp");
              Put(m / "titlem.png", "\x89PNG\r\n\x1a\n....");
          }, E, "titlem.bmp", "missing (the main title), but titlem.png is there, and the menu reads only BMP "
-         "pictures. velmora-check --convert "},
+         "pictures. Run velmora-check --convert with this folder to write titlem.bmp from it (176 x 73 pixels)"},
         {"a background only as JPEG", [](auto&, auto& m) {
              fs::remove(m / "back.bmp");
              Put(m / "Back.JPG", "\xff\xd8\xff\xe0");
          }, W, "back.bmp", "but Back.JPG is there"},
         {"a JPEG renamed .bmp", [](auto&, auto& m) { Put(m / "title3.bmp", "\xff\xd8\xff\xe0...."); }, E,
-         "title3.bmp", "it is a JPEG picture. velmora-check --convert "},
+         "title3.bmp", "it is a JPEG picture. Run velmora-check --convert with this folder to make a BMP of it, "
+         "keeping the JPEG beside it"},
         {"a picture of 20 million pixels", [](auto&, auto& m) {
              std::string b = testbmp::SolidBmp(1, 1, 0);
              const unsigned w = 5000, h = 4000;
@@ -424,7 +425,8 @@ TEST_F(CheckTest, EachBrokenFolderGivesItsOneFinding) {
         {"a 32-bit title with transparent parts", [](auto&, auto& m) { Put(m / "title2.bmp", AlphaBmp(176, 73)); },
          W, "title2.bmp", "a 32-bit picture with transparent parts (6424 of its 12848 pixels): the menu does not "
          "use transparency, so it shows them in the colours stored under them (#000000), not over the window's "
-         "background. velmora-check --convert"},
+         "background. Run velmora-check --convert with this folder to draw them over the background colour of "
+         "brisola.ini"},
         {"a 32-bit title with an alpha mask, all opaque", [](auto&, auto& m) {
              Put(m / "title2.bmp", AlphaBmp(176, 73, 255));
          }, OK, "", ""},

@@ -496,10 +496,8 @@ const Node* Checker::PictureInAnotherFormat(const std::string& name) const {
     return nullptr;
 }
 
-std::string Checker::ConvertHint() const {
-    const bool space = folder_.find(' ') != std::string::npos;
-    return std::string("velmora-check --convert ") + (space ? "\"" : "") + folder_ + (space ? "\"" : "");
-}
+// Findings name files from the folder checked, never this machine's paths.
+std::string Checker::ConvertHint() const { return "Run velmora-check --convert with this folder to"; }
 
 // Files an author works with that are of no use to a visitor: noted, since
 // they go on the disc with everything else.
@@ -560,7 +558,7 @@ void Checker::CheckMedia() {
             if (other) {
                 Add(m.optional ? Severity::kWarning : Severity::kError, where,
                     std::string("missing (") + m.use + "), but " + shownPrefix_ + other->name +
-                        " is there, and the menu reads only BMP pictures. " + ConvertHint() + " writes " +
+                        " is there, and the menu reads only BMP pictures. " + ConvertHint() + " write " +
                         m.name + " from it (" + (m.title ? "176 x 73" : "190 x 206") + " pixels)");
             } else if (!m.picture) {
                 Add(Severity::kWarning, where,
@@ -596,7 +594,7 @@ void Checker::CheckMedia() {
             Add(Severity::kError, where,
                 picture.problem + (picture.kind.empty()
                                        ? std::string(". Save it as a BMP (Windows bitmap) picture")
-                                       : ". " + ConvertHint() + " makes a BMP of it, keeping the " +
+                                       : ". " + ConvertHint() + " make a BMP of it, keeping the " +
                                              picture.kind + " beside it"));
         } else if (picture.verdict == PictureFacts::kRefused) {
             Add(Severity::kError, where,
@@ -613,7 +611,7 @@ void Checker::CheckMedia() {
                     "under them" +
                     (picture.oneHiddenColour ? std::string(" (") + colour + ")" : std::string()) +
                     ", not over the window's background. " + ConvertHint() +
-                    " draws them over the background colour of brisola.ini");
+                    " draw them over the background colour of brisola.ini");
         }
         if (picture.verdict == PictureFacts::kFine && m.title && (picture.width != kTitleWidth || picture.height != kTitleHeight)) {
             Add(Severity::kWarning, where,

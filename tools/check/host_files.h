@@ -46,6 +46,18 @@ enum class ReadResult { kOk, kMissing, kFolder, kUnreadable, kTooLarge, kNotFile
 // or a device is kNotFile and is not opened.
 ReadResult ReadWhole(const std::string& path, std::uint64_t limit, std::string& bytes);
 
+// Writes a new file of the bytes; never replaces one that is there. False,
+// with the system's words for it, when the file exists or cannot be
+// written whole (what was written of it is removed again).
+bool WriteNewFile(const std::string& path, const std::string& bytes, std::string& error);
+
+// Gives a file a new name in its folder; never replaces a file of the new
+// name. False, with the system's words for it, otherwise.
+bool RenameFile(const std::string& from, const std::string& to, std::string& error);
+
+// True when anything at all (a file, a folder, a link) has that name.
+bool Exists(const std::string& path);
+
 // The program's arguments as UTF-8 text, the program's name first (on
 // Windows read from the wide command line, so that any name comes through).
 std::vector<std::string> Arguments(int argc, char** argv);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "tools/check/host_files.h"
 #include "tools/check/text.h"
@@ -90,6 +91,64 @@ ReadResult ReadWhole(const std::string& path, std::uint64_t limit, std::string& 
     close(fd);
     if (!ok) return ReadResult::kUnreadable;
     return bytes.size() > limit ? ReadResult::kTooLarge : ReadResult::kOk;
+}
+
+bool WriteNewFile(const std::string& path, const std::string& bytes, std::string& error) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (!ok) error = std::strerror(errno);
+    if (ok && fsync(fd) != 0) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (!ok) unlink(path.c_str());
+    return ok;
+}
+
+bool RenameFile(const std::string& from, const std::string& to, std::string& error) {
+    // A hard link under the new name fails when the name is taken, so
+    // nothing is ever replaced; a file system without hard links (a FAT
+    // stick) is renamed once the name is seen to be free.
+    if (link(from.c_str(), to.c_str()) == 0) {
+        if (unlink(from.c_str()) == 0) return true;
+        error = std::strerror(errno);
+        unlink(to.c_str());
+        return false;
+    }
+    if (errno == EEXIST) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0) {
+        error = std::strerror(EEXIST);
+        return false;
+    }
+    if (rename(from.c_str(), to.c_str()) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
 }
 
 std::vector<std::string> Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }

@@ -136,6 +136,53 @@ ReadResult ReadWhole(const std::string& path, std::uint64_t limit, std::string& 
     return ok ? ReadResult::kOk : ReadResult::kUnreadable;
 }
 
+namespace {
+
+std::string SystemError(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words = n && text ? std::wstring(text, n) : std::wstring(L"error");
+    if (text) LocalFree(text);
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L'.'))
+        words.pop_back();
+    return Narrow(words, CP_UTF8, nullptr);
+}
+
+}  // namespace
+
+bool WriteNewFile(const std::string& path, const std::string& bytes, std::string& error) {
+    const std::wstring wide = WidePath(path);
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = SystemError(GetLastError());
+        return false;
+    }
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        DWORD wrote = 0;
+        const DWORD want = static_cast<DWORD>(bytes.size() - done > (1u << 20) ? (1u << 20) : bytes.size() - done);
+        ok = WriteFile(h, bytes.data() + done, want, &wrote, nullptr) && wrote > 0;
+        done += wrote;
+    }
+    ok = ok && FlushFileBuffers(h);
+    if (!ok) error = SystemError(GetLastError());
+    CloseHandle(h);
+    if (!ok) DeleteFileW(wide.c_str());
+    return ok;
+}
+
+bool RenameFile(const std::string& from, const std::string& to, std::string& error) {
+    // Without MOVEFILE_REPLACE_EXISTING a file of the new name is never replaced.
+    if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), 0)) return true;
+    error = SystemError(GetLastError());
+    return false;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 std::vector<std::string> Arguments(int argc, char** argv) {
     // The ANSI arguments lose every letter outside the code page; the wide
     // command line has them all.

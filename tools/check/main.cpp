@@ -1,10 +1,13 @@
 // velmora-check FOLDER: prints one line per finding about a disc folder and
 // ends with 1 when any of them is an error, 0 otherwise (2: not run).
+// velmora-check --convert FOLDER writes the BMP pictures the menu reads from
+// pictures in other formats, and ends with 1 when any could not be.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/check/check.h"
+#include "tools/check/convert.h"
 #include "tools/check/host_files.h"
 #include "tools/check/start_page.h"
 
@@ -58,13 +61,22 @@ int main(int argc, char** argv) {
         std::fputs(errors.c_str(), stderr);
         return status;
     }
+    if (count == 3 && args[1] == "--convert") {
+        check::PrepareOutput();
+        const check::ConvertReport report = check::ConvertFolder(args[2]);
+        for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
+        return report.failed ? 1 : 0;
+    }
     if (count != 2 || args[1] == "--help" || args[1] == "-h") {
         std::fprintf(stderr,
                      "usage: velmora-check FOLDER\n"
+                     "       velmora-check --convert FOLDER\n"
                      "       velmora-check --layout FOLDER\n"
                      "       velmora-check --start-page FOLDER OUT.html [--codepage CP] [--title TEXT]\n"
                      "Checks a menu's folder (the one holding brisola.exe and brisola.ini), or a\n"
-                     "disc's top folder with the menu in a subfolder, before a disc is made of it.\n");
+                     "disc's top folder with the menu in a subfolder, before a disc is made of it.\n"
+                     "--convert writes the BMP pictures the menu reads from PNG, JPEG or GIF ones\n"
+                     "(titlem.png becomes titlem.bmp), keeping every original.\n");
         return 2;
     }
     check::PrepareOutput();

@@ -1,0 +1,341 @@
+// The picture converter on folders of real files: pictures in other formats
+// become BMPs the menu's own reader takes, of their place's size, drawn over
+// the window's background colour, and no file is ever replaced.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+#include "config/menu_config.h"
+#include "tests/common/bmp.h"
+#include "tools/check/check.h"
+#include "tools/check/convert.h"
+#include "tools/check/picture_convert.h"
+#include "toolkit/bmp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Put(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Get(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Pixels as 0xAARRGGBB from pixel(x, y), y from the top.
+using PixelFn = std::function<std::uint32_t(int, int)>;
+
+std::vector<unsigned char> Rgba(int w, int h, const PixelFn& pixel) {
+    std::vector<unsigned char> out;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = pixel(x, y);
+            out.insert(out.end(), {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                   static_cast<unsigned char>(p), static_cast<unsigned char>(p >> 24)});
+        }
+    }
+    return out;
+}
+
+void Append(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+std::string Png(int w, int h, const PixelFn& pixel) {
+    const std::vector<unsigned char> rgba = Rgba(w, h, pixel);
+    std::string out;
+    stbi_write_png_to_func(Append, &out, w, h, 4, rgba.data(), w * 4);
+    return out;
+}
+
+std::string Jpeg(int w, int h, const PixelFn& pixel) {
+    const std::vector<unsigned char> rgba = Rgba(w, h, pixel);
+    std::string out;
+    stbi_write_jpg_to_func(Append, &out, w, h, 4, rgba.data(), 95);
+    return out;
+}
+
+// A 2 x 2 GIF of one colour (a global palette of two: that colour and
+// black), written out by hand: the header, the screen, the palette, one
+// image and its LZW data (clear, four times index 0, end).
+std::string Gif(std::uint32_t rgb) {
+    std::string g = "GIF89a";
+    g += std::string("\x02\x00\x02\x00\x80\x00\x00", 7);  // 2 x 2, a global palette of 2 colours
+    g += static_cast<char>(rgb >> 16);
+    g += static_cast<char>(rgb >> 8);
+    g += static_cast<char>(rgb);
+    g += std::string("\x00\x00\x00", 3);
+    g += std::string("\x2C\x00\x00\x00\x00\x02\x00\x02\x00\x00", 10);  // the image, 2 x 2, no local palette
+    g += std::string("\x02\x02\x84\x51\x00", 5);  // minimum code size 2; codes 4 0 0 0 0 5, then the end
+    g += ";";
+    return g;
+}
+
+// The folder's BMP through the menu's own reader.
+tk::Bitmap Shown(const fs::path& file) {
+    const std::string b = Get(file);
+    tk::Bitmap out;
+    EXPECT_TRUE(tk::DecodeBmp(reinterpret_cast<const unsigned char*>(b.data()), b.size(), out)) << file;
+    EXPECT_EQ(b[28], 24) << file << " is a 24-bit BMP";
+    return out;
+}
+
+std::string Lines(const check::ConvertReport& r) {
+    std::string out;
+    for (const std::string& l : r.lines) out += l + "\n";
+    return out;
+}
+
+constexpr tk::Color kBackground = 0xE0E0E8;  // the settings' background colour
+constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+
+class ConvertTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/velmora-convert-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        menu_ = fs::path(pattern) / "menu";
+        config::MenuConfig c;
+        c.backRed = 224;
+        c.backGreen = 224;
+        c.backBlue = 232;
+        Put(menu_ / "brisola.exe", "MZ");
+        Put(menu_ / "brisola.ini", config::FormatMenuConfig(c));
+        for (const char* t : {"titlem", "title0", "title1", "title2", "title3", "title4", "titlel", "titlex"})
+            Put(menu_ / (std::string(t) + ".bmp"), testbmp::SolidBmp(176, 73, 0x336699));
+    }
+    void TearDown() override { fs::remove_all(menu_.parent_path()); }
+
+    check::ConvertReport Convert() { return check::ConvertFolder(menu_.string()); }
+
+    fs::path menu_;
+};
+
+TEST_F(ConvertTest, TransparentPartsOfAPngTitleAreDrawnOverTheBackgroundColour) {
+    // Twice the title's size: the left half opaque red, the right half fully
+    // transparent with green hidden under it, a band of half-covered blue in
+    // the middle.
+    fs::remove(menu_ / "titlem.bmp");
+    Put(menu_ / "titlem.png", Png(352, 146, [](int x, int) -> std::uint32_t {
+            if (x < 160) return kRed;
+            if (x < 192) return 0x800000FF;
+            return 0x0000FF00;
+        }));
+    const check::ConvertReport r = Convert();
+    EXPECT_FALSE(r.failed) << Lines(r);
+    EXPECT_NE(Lines(r).find("converted: titlem.png -> titlem.bmp, 176 x 73 pixels (the main title): 352 x 146 "
+                            "pixels scaled to 176 x 73, transparent parts drawn over #E0E0E8"),
+              std::string::npos)
+        << Lines(r);
+    const tk::Bitmap shown = Shown(menu_ / "titlem.bmp");
+    ASSERT_EQ(shown.width, 176);
+    ASSERT_EQ(shown.height, 73);
+    const tk::Color half = tk::MakeColor((224 * 127 + 127) / 255, (224 * 127 + 127) / 255, (255 * 128 + 232 * 127 + 127) / 255);
+    int wrong = 0;
+    for (int y = 0; y < 73; ++y) {
+        for (int x = 0; x < 176; ++x) {
+            // Away from the edges between the parts, where scaling mixes them.
+            const tk::Color want = x < 78 ? 0xFF0000 : x >= 82 && x < 94 ? half : x >= 98 ? kBackground : 1;
+            if (want != 1 && shown.pixels[y * 176 + x] != want) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // The original stays, and the check now passes the title.
+    EXPECT_TRUE(fs::exists(menu_ / "titlem.png"));
+    for (const check::Finding& f : check::CheckDisc(menu_.string()).findings)
+        EXPECT_TRUE(f.where.find("titlem") == std::string::npos || f.severity == check::Severity::kNote)
+            << check::FormatFinding(f);
+}
+
+TEST_F(ConvertTest, APictureOfOtherProportionsKeepsThemWithTheBackgroundAround) {
+    struct Case {
+        const char* name;
+        int w, h;
+        int fitW, fitH;  // its size in the title area
+        const char* says;
+    };
+    const Case cases[] = {
+        {"wide", 400, 100, 176, 44, "400 x 100 pixels scaled to 176 x 44, the background colour #E0E0E8 above and below"},
+        {"tall", 50, 50, 73, 73, "50 x 50 pixels scaled to 73 x 73, the background colour #E0E0E8 at the sides"},
+        {"exact", 176, 73, 176, 73, "176 x 73 pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(menu_ / "title1.bmp");
+        fs::remove(menu_ / "title1.png");
+        Put(menu_ / "title1.png", Png(c.w, c.h, [](int, int) { return kBlue; }));
+        const check::ConvertReport r = Convert();
+        EXPECT_NE(Lines(r).find(std::string("(the title of button 2): ") + c.says + "\n"), std::string::npos)
+            << Lines(r);
+        const tk::Bitmap shown = Shown(menu_ / "title1.bmp");
+        ASSERT_EQ(shown.width * shown.height, 176 * 73);
+        const int left = (176 - c.fitW) / 2, top = (73 - c.fitH) / 2;
+        int wrong = 0;
+        for (int y = 0; y < 73; ++y) {
+            for (int x = 0; x < 176; ++x) {
+                const bool inside = x >= left && x < left + c.fitW && y >= top && y < top + c.fitH;
+                if (shown.pixels[y * 176 + x] != (inside ? 0x0000FF : kBackground)) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(ConvertTest, EachFormatBecomesABmpOfItsPlace) {
+    struct Case {
+        const char* source;
+        const char* target;
+        std::string bytes;
+        int w, h;
+        tk::Color centre;
+    };
+    const Case cases[] = {
+        {"title2.png", "title2.bmp", Png(8, 8, [](int, int) { return kRed; }), 176, 73, 0xFF0000},
+        {"title3.jpg", "title3.bmp", Jpeg(64, 32, [](int, int) { return kBlue; }), 176, 73, 0x0000FF},
+        {"title4.jpeg", "title4.bmp", Jpeg(64, 32, [](int, int) { return kBlue; }), 176, 73, 0x0000FF},
+        {"TITLEX.GIF", "titlex.bmp", Gif(0x00FF00), 176, 73, 0x00FF00},
+        {"back.png", "back.bmp", Png(95, 103, [](int, int) { return kRed; }), 190, 206, 0xFF0000},
+    };
+    for (const Case& c : cases) {
+        fs::remove(menu_ / c.target);
+        Put(menu_ / c.source, c.bytes);
+    }
+    const check::ConvertReport r = Convert();
+    EXPECT_FALSE(r.failed) << Lines(r);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_NE(Lines(r).find(std::string("converted: ") + c.source + " -> " + c.target), std::string::npos)
+            << Lines(r);
+        const tk::Bitmap shown = Shown(menu_ / c.target);
+        ASSERT_EQ(shown.width, c.w);
+        ASSERT_EQ(shown.height, c.h);
+        const tk::Color got = shown.pixels[(c.h / 2) * c.w + c.w / 2];
+        // JPEG is lossy: each channel within a few steps.
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((c.centre >> shift) & 0xFF), 6)
+                << std::hex << got;
+        EXPECT_EQ(Get(menu_ / c.source), c.bytes);
+    }
+}
+
+TEST_F(ConvertTest, AFileUnderTheBmpsNameIsRenamedNeverReplaced) {
+    const std::string png = Png(176, 73, [](int, int) { return kRed; });
+    const std::string jpeg = Jpeg(176, 73, [](int, int) { return kBlue; });
+    const std::string otherPng = Png(4, 4, [](int, int) { return kBlue; });
+    Put(menu_ / "title0.bmp", png);          // a PNG renamed .bmp
+    Put(menu_ / "title1.bmp", jpeg);         // a JPEG renamed .bmp, whose own name is free
+    Put(menu_ / "title2.bmp", png);          // a PNG renamed .bmp, whose own name is taken
+    Put(menu_ / "title2.png", otherPng);
+    const std::string alpha = [] {
+        testbmp::BmpFile f;
+        f.width = 176;
+        f.height = 73;
+        f.bits = 32;
+        f.compression = 3;
+        f.header = 124;
+        f.masks = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
+        f.pixels = testbmp::Rows(176, 73, 32, false, [](int x, int) { return x < 88 ? 0xFFFF0000u : 0u; });
+        return f.Build();
+    }();
+    Put(menu_ / "title3.bmp", alpha);        // 32 bits with transparent parts
+    const std::string good = Get(menu_ / "title4.bmp");
+    Put(menu_ / "title4.png", otherPng);     // a BMP already there: the PNG beside it is left alone
+
+    const check::ConvertReport r = Convert();
+    EXPECT_FALSE(r.failed) << Lines(r);
+    const struct {
+        const char* kept;
+        const std::string& bytes;
+        const char* says;
+    } rows[] = {
+        {"title0.png", png, "kept: the PNG picture that was named title0.bmp is now title0.png"},
+        {"title1.jpg", jpeg, "kept: the JPEG picture that was named title1.bmp is now title1.jpg"},
+        {"title2-original.png", png, "kept: the PNG picture that was named title2.bmp is now title2-original.png"},
+        {"title3-original.bmp", alpha, "is now title3-original.bmp"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kept);
+        EXPECT_EQ(Get(menu_ / row.kept), row.bytes);
+        EXPECT_NE(Lines(r).find(row.says), std::string::npos) << Lines(r);
+    }
+    EXPECT_EQ(Get(menu_ / "title2.png"), otherPng);
+    EXPECT_EQ(Get(menu_ / "title4.bmp"), good);
+    EXPECT_EQ(Get(menu_ / "title4.png"), otherPng);
+    EXPECT_EQ(Shown(menu_ / "title0.bmp").pixels[40 * 176 + 100], 0xFF0000u);
+    const tk::Bitmap third = Shown(menu_ / "title3.bmp");
+    EXPECT_EQ(third.pixels[40 * 176 + 10], 0xFF0000u);
+    EXPECT_EQ(third.pixels[40 * 176 + 170], kBackground);
+    // Every picture is now one the menu shows as drawn.
+    for (const check::Finding& f : check::CheckDisc(menu_.string()).findings)
+        EXPECT_NE(f.severity, check::Severity::kError) << check::FormatFinding(f);
+
+    // A second run finds nothing to do and changes nothing.
+    const std::string before = Get(menu_ / "title0.bmp");
+    const check::ConvertReport again = Convert();
+    EXPECT_NE(Lines(again).find("nothing to convert"), std::string::npos) << Lines(again);
+    EXPECT_EQ(Get(menu_ / "title0.bmp"), before);
+}
+
+TEST_F(ConvertTest, APictureThatCannotBeDecodedLeavesEverythingAsItWas) {
+    const std::string cut = Png(176, 73, [](int, int) { return kRed; }).substr(0, 60);
+    Put(menu_ / "title0.bmp", cut);
+    fs::remove(menu_ / "title1.bmp");
+    Put(menu_ / "title1.gif", "GIF89a\x01");
+    const check::ConvertReport r = Convert();
+    EXPECT_TRUE(r.failed);
+    EXPECT_NE(Lines(r).find("error: title0.bmp: it cannot be read ("), std::string::npos) << Lines(r);
+    EXPECT_NE(Lines(r).find("; nothing was written for title1.bmp"), std::string::npos) << Lines(r);
+    EXPECT_EQ(Get(menu_ / "title0.bmp"), cut);
+    EXPECT_FALSE(fs::exists(menu_ / "title0.png"));
+    EXPECT_FALSE(fs::exists(menu_ / "title1.bmp"));
+}
+
+TEST_F(ConvertTest, WithoutSettingsTheBackgroundIsBlackAsTheMenusIs) {
+    fs::remove(menu_ / "brisola.ini");
+    fs::remove(menu_ / "titlel.bmp");
+    Put(menu_ / "titlel.png", Png(10, 10, [](int, int) { return 0x00FFFFFFu; }));
+    const check::ConvertReport r = Convert();
+    EXPECT_NE(Lines(r).find("note: brisola.ini: not there or not readable, so the background colour is black"),
+              std::string::npos)
+        << Lines(r);
+    const tk::Bitmap shown = Shown(menu_ / "titlel.bmp");
+    for (tk::Color c : shown.pixels) ASSERT_EQ(c, 0u);
+}
+
+TEST(PictureConvert, AnythingButAPictureOrTooManyPixelsIsRefusedInWords) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } rows[] = {
+        {"empty", "", "not a PNG, JPEG or GIF picture"},
+        {"text", "hello", "not a PNG, JPEG or GIF picture"},
+        {"a 24-bit BMP", testbmp::SolidBmp(4, 4, 0), "not a 32-bit BMP picture with transparent parts"},
+        {"a PNG signature alone", "\x89PNG\r\n\x1a\n", "it cannot be read ("},
+        {"a PNG over the limit", Png(100, 100, [](int, int) { return kRed; }),
+         "100 x 100 pixels, more than the 0 million the converter reads"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        check::RgbaPicture picture;
+        std::string problem;
+        EXPECT_FALSE(check::DecodePicture(row.bytes, picture, problem, std::string(row.name) == "a PNG over the limit" ? 9999 : check::kMaxConvertPixels));
+        EXPECT_NE(problem.find(row.says), std::string::npos) << problem;
+        EXPECT_TRUE(picture.pixels.empty());
+    }
+}
+
+}  // namespace

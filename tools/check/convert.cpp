@@ -1,0 +1,174 @@
+#include "tools/check/convert.h"
+
+#include <cstdio>
+
+#include "config/lines.h"
+#include "config/menu_config.h"
+#include "tools/check/check.h"
+#include "tools/check/host_files.h"
+#include "tools/check/media.h"
+#include "tools/check/picture_convert.h"
+#include "tools/check/text.h"
+#include "toolkit/bmp_write.h"
+
+namespace check {
+
+namespace {
+
+constexpr std::uint64_t kLargestSource = 256u << 20;
+
+const HostEntry* FindEntry(const std::vector<HostEntry>& entries, const std::string& name) {
+    for (const HostEntry& e : entries) {
+        if (e.name == name) return &e;
+    }
+    for (const HostEntry& e : entries) {
+        if (SameNameIgnoringCase(e.name, name)) return &e;
+    }
+    return nullptr;
+}
+
+int Clamp(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+std::string Hex(tk::Color c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", c & 0xFFFFFF);
+    return text;
+}
+
+std::string Size(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
+
+// A name for the original that nothing in the folder has yet.
+std::string KeepName(const std::string& menu, const std::vector<HostEntry>& entries, const std::string& stem,
+                     const std::string& ending, bool ownNameFirst) {
+    std::vector<std::string> names;
+    if (ownNameFirst) names.push_back(stem + ending);
+    names.push_back(stem + "-original" + ending);
+    for (int i = 2; i < 100; ++i) names.push_back(stem + "-original-" + std::to_string(i) + ending);
+    for (const std::string& n : names) {
+        if (!FindEntry(entries, n) && !Exists(Join(menu, n))) return n;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+ConvertReport ConvertFolder(const std::string& folder) {
+    ConvertReport out;
+    const Report check = CheckDisc(folder);
+    const std::string menu = check.layout.menuFolder;
+    if (menu.empty()) {
+        for (const Finding& f : check.findings) out.lines.push_back(FormatFinding(f));
+        out.failed = true;
+        return out;
+    }
+    std::vector<HostEntry> entries;
+    if (!ListFolder(menu, entries)) {
+        out.lines.push_back("error: " + menu + ": the folder cannot be read");
+        out.failed = true;
+        return out;
+    }
+
+    // The window's background colour, as the menu takes it: black without
+    // settings, each part held to 0..255.
+    tk::Color background = 0;
+    const HostEntry* ini = FindEntry(entries, config::kFileName);
+    std::string bytes;
+    if (ini && ini->kind == EntryKind::kFile && ReadWhole(Join(menu, ini->name), 16u << 20, bytes) == ReadResult::kOk) {
+        config::StringInput input(bytes);
+        config::MenuConfig cfg;
+        config::ReadMenuConfig(&input, cfg);
+        background = tk::MakeColor(Clamp(cfg.backRed), Clamp(cfg.backGreen), Clamp(cfg.backBlue));
+    } else {
+        out.lines.push_back(std::string("note: ") + config::kFileName +
+                            ": not there or not readable, so the background colour is black, as the menu's "
+                            "would be");
+    }
+
+    int converted = 0;
+    for (int i = 0; i < kMediaCount; ++i) {
+        const Medium& m = kMedia[i];
+        if (!m.picture) continue;
+        const std::string name = m.name;
+        const std::string stem = name.substr(0, name.size() - 4);
+        const HostEntry* bmp = FindEntry(entries, name);
+        std::string source, kept, why;
+        if (bmp && bmp->kind == EntryKind::kFile) {
+            if (ReadWhole(Join(menu, bmp->name), kLargestSource, bytes) != ReadResult::kOk) continue;
+            const std::string kind = ForeignPictureKind(bytes);
+            if (!kind.empty()) {
+                std::string ending = kind == "PNG" ? ".png" : kind == "JPEG" ? ".jpg" : ".gif";
+                kept = KeepName(menu, entries, stem, ending, true);
+                why = "the " + kind + " picture that was named " + bmp->name;
+            } else if (InspectPicture(bytes).seeThrough > 0) {
+                kept = KeepName(menu, entries, stem, ".bmp", false);
+                why = "the 32-bit picture with transparent parts that was named " + bmp->name;
+            } else {
+                continue;  // a BMP the menu shows as it is, or one the check explains
+            }
+            source = bmp->name;
+            if (kept.empty()) {
+                out.lines.push_back("error: " + source + ": no free name to keep the original under");
+                out.failed = true;
+                continue;
+            }
+        } else if (!bmp) {
+            for (const char* ending : {".png", ".jpg", ".jpeg", ".gif"}) {
+                const HostEntry* other = FindEntry(entries, stem + ending);
+                if (source.empty() && other && other->kind == EntryKind::kFile) source = other->name;
+            }
+            if (source.empty()) continue;
+            if (ReadWhole(Join(menu, source), kLargestSource, bytes) != ReadResult::kOk) {
+                out.lines.push_back("error: " + source + ": cannot be read");
+                out.failed = true;
+                continue;
+            }
+        } else {
+            continue;  // a link, a pipe: the check names it
+        }
+
+        RgbaPicture picture;
+        std::string problem;
+        if (!DecodePicture(bytes, picture, problem)) {
+            out.lines.push_back("error: " + source + ": " + problem + "; nothing was written for " + name);
+            out.failed = true;
+            continue;
+        }
+        bool seeThrough = false;
+        for (std::uint32_t p : picture.pixels) seeThrough = seeThrough || (p >> 24) != 255;
+        const int w = m.title ? kTitleWidth : kWindowWidth, h = m.title ? kTitleHeight : kWindowHeight;
+        Fitting fit;
+        const std::string encoded = tk::EncodeBmp24(FitPicture(picture, w, h, background, &fit));
+
+        std::string error;
+        const std::string target = Join(menu, bmp ? bmp->name : name);
+        if (!kept.empty() && !RenameFile(target, Join(menu, kept), error)) {
+            out.lines.push_back("error: " + source + ": could not be renamed to " + kept + " (" + error +
+                                "); nothing was written");
+            out.failed = true;
+            continue;
+        }
+        if (!WriteNewFile(target, encoded, error)) {
+            out.lines.push_back("error: " + name + ": could not be written (" + error + ")");
+            out.failed = true;
+            if (!kept.empty() && !RenameFile(Join(menu, kept), target, error))
+                out.lines.push_back("error: " + kept + ": holds the original of " + source +
+                                    ", which could not be given its name back (" + error + ")");
+            continue;
+        }
+        ++converted;
+        std::string how = Size(picture.width, picture.height) + " pixels";
+        if (fit.width != picture.width || fit.height != picture.height) how += " scaled to " + Size(fit.width, fit.height);
+        if (fit.width < w || fit.height < h)
+            how += std::string(", the background colour ") + Hex(background) +
+                   (fit.height < h ? " above and below" : " at the sides");
+        if (seeThrough) how += ", transparent parts drawn over " + Hex(background);
+        out.lines.push_back("converted: " + (kept.empty() ? source : kept) + " -> " + (bmp ? bmp->name : name) +
+                            ", " + Size(w, h) + " pixels (" + m.use + "): " + how);
+        if (!kept.empty()) out.lines.push_back("kept: " + why + " is now " + kept);
+    }
+    if (converted == 0 && !out.failed)
+        out.lines.push_back("nothing to convert: every picture the menu reads is a BMP it shows as it is");
+    return out;
+}
+
+}  // namespace check

@@ -1,0 +1,119 @@
+#include "tools/check/picture_convert.h"
+
+#include <cmath>
+
+#include "tools/check/media.h"
+#include "tools/check/stb.h"
+#include "toolkit/bmp.h"
+
+namespace check {
+
+namespace {
+
+int Over(int value, int background, int alpha) {
+    // value * a + background * (255 - a), rounded, in 0..255.
+    return (value * alpha + background * (255 - alpha) + 127) / 255;
+}
+
+}  // namespace
+
+bool DecodePicture(const std::string& bytes, RgbaPicture& out, std::string& problem, long long maxPixels) {
+    out = RgbaPicture();
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+        // A BMP the menu reads but whose transparency it does not use.
+        tk::Bitmap colours;
+        std::vector<unsigned char> alpha;
+        if (!tk::DecodeBmp(data, bytes.size(), colours) || !BmpAlpha(bytes, alpha)) {
+            problem = "not a 32-bit BMP picture with transparent parts";
+            return false;
+        }
+        out.width = colours.width;
+        out.height = colours.height;
+        out.pixels.resize(colours.pixels.size());
+        for (std::size_t i = 0; i < out.pixels.size(); ++i)
+            out.pixels[i] = (static_cast<std::uint32_t>(alpha[i]) << 24) | (colours.pixels[i] & 0xFFFFFF);
+        return true;
+    }
+    if (ForeignPictureKind(bytes).empty()) {
+        problem = "not a PNG, JPEG or GIF picture";
+        return false;
+    }
+    if (bytes.size() > 0x7FFFFFFF) {
+        problem = "the file is too large";
+        return false;
+    }
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
+        problem = std::string("it cannot be read (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > maxPixels) {
+        problem = std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
+                  std::to_string(maxPixels / (1024 * 1024)) + " million the converter reads";
+        return false;
+    }
+    unsigned char* rgba = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (!rgba) {
+        problem = std::string("it cannot be read (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+        const unsigned char* p = rgba + 4 * i;
+        out.pixels[i] = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
+                        (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+    }
+    stbi_image_free(rgba);
+    return true;
+}
+
+tk::Bitmap FitPicture(const RgbaPicture& picture, int width, int height, tk::Color background,
+                      Fitting* fitting) {
+    tk::Bitmap out(width, height, background & 0xFFFFFF);
+    if (picture.width <= 0 || picture.height <= 0 || width <= 0 || height <= 0) return out;
+    // Drawn over the background first: scaling the opaque result gives the
+    // same as scaling with the coverage and drawing after, without dark
+    // fringes from the colours hidden under transparent pixels.
+    const int br = tk::RedOf(background), bg = tk::GreenOf(background), bb = tk::BlueOf(background);
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(picture.width) * picture.height * 3);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const std::uint32_t p = picture.pixels[i];
+        const int a = static_cast<int>(p >> 24);
+        rgb[3 * i] = static_cast<unsigned char>(Over((p >> 16) & 0xFF, br, a));
+        rgb[3 * i + 1] = static_cast<unsigned char>(Over((p >> 8) & 0xFF, bg, a));
+        rgb[3 * i + 2] = static_cast<unsigned char>(Over(p & 0xFF, bb, a));
+    }
+    // The largest size of the picture's proportions that fits the area.
+    const double scale = std::fmin(static_cast<double>(width) / picture.width,
+                                   static_cast<double>(height) / picture.height);
+    Fitting f;
+    f.width = static_cast<int>(std::lround(picture.width * scale));
+    f.height = static_cast<int>(std::lround(picture.height * scale));
+    if (f.width < 1) f.width = 1;
+    if (f.height < 1) f.height = 1;
+    if (f.width > width) f.width = width;
+    if (f.height > height) f.height = height;
+    f.left = (width - f.width) / 2;
+    f.top = (height - f.height) / 2;
+    std::vector<unsigned char> scaled;
+    const unsigned char* source = rgb.data();
+    if (f.width != picture.width || f.height != picture.height) {
+        scaled.resize(static_cast<std::size_t>(f.width) * f.height * 3);
+        stbir_resize_uint8(rgb.data(), picture.width, picture.height, 0, scaled.data(), f.width, f.height, 0, 3);
+        source = scaled.data();
+    }
+    for (int y = 0; y < f.height; ++y) {
+        for (int x = 0; x < f.width; ++x) {
+            const unsigned char* p = source + 3 * (static_cast<std::size_t>(y) * f.width + x);
+            out.pixels[static_cast<std::size_t>(f.top + y) * width + f.left + x] = tk::MakeColor(p[0], p[1], p[2]);
+        }
+    }
+    if (fitting) *fitting = f;
+    return out;
+}
+
+}  // namespace check

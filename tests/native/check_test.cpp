@@ -466,6 +466,15 @@ TEST_F(CheckTest, EachBrokenFolderGivesItsOneFinding) {
              SetLine(m, 2, "\\extra\\notes.txt");
              SetLine(m, 11, "\\extra\\");
          }, OK, "", "", true},
+        // The image maker writes its own autorun.inf in their place.
+        {"top folder with its own autorun files in two cases", [](auto& t, auto&) {
+             Put(t / "AutoRun.INF", "[autorun]\r\n");
+             Put(t / "autorun.inf", "[autorun]\r\n");
+         }, OK, "", "", true},
+        {"autorun files in two cases below the top", [](auto&, auto& m) {
+             Put(m / "AutoRun.INF", "x");
+             Put(m / "autorun.inf", "x");
+         }, E, "menu/", "AutoRun.INF and autorun.inf differ only in letter case", true},
         {"top folder with two menus", [](auto& t, auto&) { Put(t / "second" / "brisola.ini", ""); }, E, "",
          "more than one folder holds a menu (", true},
         {"top folder with no menu", [](auto&, auto& m) { fs::remove_all(m); }, E, "", "no menu here", true},

@@ -325,6 +325,15 @@ TEST(PictureConvert, AnythingButAPictureOrTooManyPixelsIsRefusedInWords) {
         {"text", "hello", "not a PNG, JPEG or GIF picture"},
         {"a 24-bit BMP", testbmp::SolidBmp(4, 4, 0), "not a 32-bit BMP picture with transparent parts"},
         {"a PNG signature alone", "\x89PNG\r\n\x1a\n", "it cannot be read ("},
+        // A Huffman table of 304 codes, which the system's JPEG decoder would
+        // write past its table of 257 for.
+        {"a JPEG with a table of too many codes",
+         std::string("\xFF\xD8\xFF\xC4\x01\x43\x00", 7) + std::string(16, '\x13') + std::string(304, '\x01') + "\xFF\xD9",
+         "it cannot be read (its Huffman tables are broken)"},
+        {"a JPEG whose second table has too many codes",
+         std::string("\xFF\xD8\xFF\xC4\x01\x58\x00", 7) + std::string(16, '\x01') + std::string(16, 'v') + "\x10" +
+             std::string(16, '\x13') + std::string(304, '\x01') + "\xFF\xD9",
+         "its Huffman tables are broken"},
         {"a PNG over the limit", Png(100, 100, [](int, int) { return kRed; }),
          "100 x 100 pixels, more than the 0 million the converter reads"},
     };

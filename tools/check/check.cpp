@@ -668,8 +668,11 @@ void Checker::CheckEntry(const Node& c, const std::string& shown) {
 
 void Checker::CheckNames(const Node& folder, const std::string& path, std::size_t jolietBytes) {
     // Names that differ only in letter case: Windows reaches one of them.
+    // The image maker leaves a disc's own autorun.inf out, in any case, and
+    // writes its own.
     std::vector<bool> paired(folder.children.size(), false);
     for (std::size_t i = 0; i < folder.children.size(); ++i) {
+        if (&folder == &root_ && SameNameIgnoringCase(folder.children[i].name, "autorun.inf")) continue;
         if (paired[i]) continue;
         std::vector<std::string> same = {folder.children[i].name};
         for (std::size_t k = i + 1; k < folder.children.size(); ++k) {

@@ -15,6 +15,29 @@ int Over(int value, int background, int alpha) {
     return (value * alpha + background * (255 - alpha) + 127) / 255;
 }
 
+// The JPEG decoder of the system's stb (version 2.27) writes past its table
+// when a Huffman table declares more than 256 codes. Every table it would
+// read follows the two bytes FF C4 (entropy-coded data never holds them,
+// and a marker's fill bytes are more FFs), so each such place is looked at
+// first, and a file with one table too many codes is refused unread.
+bool HuffmanTablesFit(const std::string& b) {
+    for (std::size_t i = 0; i + 1 < b.size(); ++i) {
+        if (static_cast<unsigned char>(b[i]) != 0xFF || static_cast<unsigned char>(b[i + 1]) != 0xC4) continue;
+        std::size_t at = i + 2;
+        if (at + 2 > b.size()) return true;  // cut short: the decoder stops there
+        long left = ((static_cast<unsigned char>(b[at]) << 8) | static_cast<unsigned char>(b[at + 1])) - 2;
+        at += 2;
+        while (left > 0 && at < b.size()) {
+            int codes = 0;
+            for (std::size_t k = at + 1; k < at + 17; ++k) codes += k < b.size() ? static_cast<unsigned char>(b[k]) : 0;
+            if (codes > 256) return false;
+            at += 17 + static_cast<std::size_t>(codes);
+            left -= 17 + codes;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DecodePicture(const std::string& bytes, RgbaPicture& out, std::string& problem, long long maxPixels) {
@@ -41,6 +64,10 @@ bool DecodePicture(const std::string& bytes, RgbaPicture& out, std::string& prob
     }
     if (bytes.size() > 0x7FFFFFFF) {
         problem = "the file is too large";
+        return false;
+    }
+    if (ForeignPictureKind(bytes) == "JPEG" && !HuffmanTablesFit(bytes)) {
+        problem = "it cannot be read (its Huffman tables are broken)";
         return false;
     }
     const int length = static_cast<int>(bytes.size());

@@ -190,7 +190,7 @@ void Fill(DiscEntry& folder, const std::string& host, int depth) {
     for (const HostEntry& e : entries) {
         DiscEntry child;
         child.name = e.name;
-        child.folder = e.folder;
+        child.folder = e.kind == EntryKind::kFolder;  // links are not followed
         if (child.folder) Fill(child, Join(host, e.name), depth + 1);
         folder.children.push_back(std::move(child));
     }
@@ -256,7 +256,7 @@ bool ReadConfig(const std::string& menuFolder, config::MenuConfig& cfg) {
     std::vector<HostEntry> entries;
     if (!ListFolder(menuFolder, entries)) return false;
     for (const HostEntry& e : entries) {
-        if (e.folder || !SameNameIgnoringCase(e.name, config::kFileName)) continue;
+        if (e.kind != EntryKind::kFile || !SameNameIgnoringCase(e.name, config::kFileName)) continue;
         std::string bytes;
         if (ReadWhole(Join(menuFolder, e.name), kLargestIni, bytes) != ReadResult::kOk) return false;
         config::StringInput input(bytes);
@@ -640,7 +640,7 @@ void CheckStartPage(const std::string& discTop, std::vector<Finding>& findings) 
     if (!ListFolder(discTop, entries)) return;
     std::string name;
     for (const HostEntry& e : entries) {
-        if (!e.folder && SameNameIgnoringCase(e.name, kPageName)) name = e.name;
+        if (e.kind == EntryKind::kFile && SameNameIgnoringCase(e.name, kPageName)) name = e.name;
     }
     if (name.empty()) return;
     std::string page;

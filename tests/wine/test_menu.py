@@ -13,10 +13,13 @@ enter.wav and a readme.txt written here.
 
 import os
 import shutil
+import struct
+import subprocess
 import sys
 import time
 import unittest
 import wave
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 if HERE not in sys.path:
@@ -569,6 +572,71 @@ class ScaleTests(MenuCase):
                 failures = ["%s: %s not in %s" % (what, got, want) for what, got, want in checks
                             if got not in want]
                 self.assertEqual([], failures, "screenshot: " + seen["shot_path"])
+
+
+# ---------------------------------------------------------------------------
+# A PNG title with transparent parts, converted by velmora-check --convert
+# ---------------------------------------------------------------------------
+
+def rgba_png(width, height, pixel):
+    """A PNG of 8-bit RGBA pixels; pixel(x, y) gives (r, g, b, a)."""
+    raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+class ConvertedTitleTests(MenuCase):
+    """An author's titlem.png of the title's size, opaque at the left, half
+    covering in a band, transparent (with green hidden under it) at the
+    right, turned into titlem.bmp by the Linux check's converter: the menu
+    shows it drawn over the window's background colour."""
+
+    OPAQUE = 60          # columns 0..59 opaque, 60..99 half covering, the rest transparent
+    HALF = 100
+
+    @classmethod
+    def pixel(cls, x, y):
+        if x < cls.OPAQUE:
+            return TITLE_COLOUR + (255,)
+        if x < cls.HALF:
+            return (255, 255, 255, 128)
+        return (0, 255, 0, 0)
+
+    @classmethod
+    def setUpClass(cls):
+        check = os.path.join(cls.dist_folder(), "velmora-check")
+        if not os.path.isfile(check):
+            raise unittest.SkipTest("no %s: run scripts/build" % check)
+        cls.open_session()
+        folder = os.path.join(cls.cd, "menu")
+        make_menu_folder(folder, cls.dist_folder())
+        os.remove(os.path.join(folder, "titlem.bmp"))
+        with open(os.path.join(folder, "titlem.png"), "wb") as f:
+            f.write(rgba_png(TITLE[2], TITLE[3], cls.pixel))
+        cls.converted = subprocess.run([check, "--convert", folder], stdout=subprocess.PIPE,
+                                       stderr=subprocess.STDOUT, text=True, timeout=60)
+        cls.menu = cls.session.start(MENU + "\\" + EXE_NAME, cwd=folder, name="converted")
+        cls.win, _, _ = wait_home(cls.session, cls.menu)
+        cls.shot_path = os.path.join(SHOTS, cls.__name__ + "-home.png")
+        cls.shot = cls.session.screenshot(cls.shot_path)
+
+    def test_transparent_parts_show_the_background_colour(self):
+        self.assertEqual(0, self.converted.returncode, self.converted.stdout)
+        self.assertIn("converted: titlem.png -> titlem.bmp, 176 x 73 pixels (the main title)",
+                      self.converted.stdout)
+        half = tuple((255 * 128 + b * 127 + 127) // 255 for b in BACKGROUND)
+        x0, y0 = self.win.x + FRAME + TITLE[0], self.win.y + FRAME + TITLE[1]
+        wrong = []
+        for y in range(TITLE[3]):
+            for x in range(TITLE[2]):
+                want = TITLE_COLOUR if x < self.OPAQUE else half if x < self.HALF else BACKGROUND
+                seen = self.shot.pixel(x0 + x, y0 + y)
+                if seen != want:
+                    wrong.append((x, y, seen, want))
+        self.assertEqual([], wrong[:5], "%d pixels differ; screenshot: %s" % (len(wrong), self.shot_path))
 
 
 # ---------------------------------------------------------------------------

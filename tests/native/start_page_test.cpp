@@ -353,6 +353,11 @@ TEST_F(StartPageFolder, CaptionsAreConvertedFromTheCodePageChosen) {
     page = Read(out);
     EXPECT_NE(std::string::npos, page.find(">\xD0\x9F\xD1\x80\xD0\xB8</a>"));  // "При"
     EXPECT_NE(std::string::npos, page.find("<title>My disc</title>"));
+
+    // A title given on the command line becomes valid text.
+    ASSERT_EQ(0, check::WriteStartPage((top_ / "menu").string(), out.string(), 1252, "A\tB \xE9", errors))
+        << errors;
+    EXPECT_NE(std::string::npos, Read(out).find("<title>A B \xEF\xBF\xBD</title>"));
 }
 
 TEST_F(StartPageFolder, AnAuthorsOwnFileIsNeverOverwritten) {

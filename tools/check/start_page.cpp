@@ -612,6 +612,11 @@ int WriteStartPage(const std::string& folder, const std::string& out, int codePa
     if (in.title.empty() && !report.layout.discTop.empty()) in.title = LastName(report.layout.discTop);
     const std::size_t named = in.title.find_first_not_of(" \\/:");
     if (named == std::string::npos || HasDriveLetter(in.title)) in.title = in.menuName;
+    // Valid UTF-8 without control characters, whatever the command line held.
+    std::vector<char32_t> letters;
+    DecodeUtf8(in.title, letters);
+    in.title.clear();
+    for (char32_t ch : letters) AppendUtf8(in.title, ch < 0x20 || ch == 0x7F ? U' ' : ch);
     // The main title, when it is a picture the menu can show.
     const DiscEntry* menu = FindEntry(in.top, in.menuName);
     const DiscEntry* picture = menu ? FindEntry(*menu, "titlem.bmp") : nullptr;

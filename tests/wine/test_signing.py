@@ -12,6 +12,7 @@ dist/.
 import configparser
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -144,6 +145,39 @@ class SignedDiscTests(unittest.TestCase):
         for start in expected:
             self.assertEqual(1, sum(w.startswith(start) for w in warnings), (start, warnings))
         self.assertIn("note: %s/corvanta.exe: signed by %s" % (FOLDER_NAME, SIGNER), r.stdout)
+
+    def test_windows_check_finds_what_the_linux_check_finds(self):
+        # The signatures and the sums read by the Windows build of the check,
+        # on the disc as made and with a byte of the menu changed.
+        exe = os.path.join(DIST, "velmora-check.exe")
+        if not os.path.isfile(exe):
+            self.skipTest("no %s: run scripts/build first" % exe)
+        session = harness.shared().session("signed-check")
+        self.addCleanup(session.close)
+        top = session.host_dir("top")
+        shutil.copytree(self.cd, os.path.join(top, "as made"))
+        shutil.copytree(self.cd, os.path.join(top, "changed"))
+        with open(os.path.join(top, "changed", FOLDER_NAME, "corvanta.exe"), "r+b") as f:
+            f.seek(0x800)
+            byte = f.read(1)
+            f.seek(0x800)
+            f.write(bytes([byte[0] ^ 0x80]))
+        session.map_drive("d", top)
+        session.start_server()
+        folder_note = re.compile(r"^note: (/|[A-Za-z]:\\)")
+        for name, warnings in [("as made", 0), ("changed", 2)]:
+            with self.subTest(folder=name):
+                linux = run([os.path.join(DIST, "velmora-check"), os.path.join(top, name)])
+                windows = subprocess.run(["wine", exe, "D:\\" + name], env=session.env(), stdout=subprocess.PIPE,
+                                         stderr=subprocess.DEVNULL, timeout=60)
+                out = windows.stdout.decode("utf-8").replace("\r\n", "\n")
+                self.assertEqual(0, linux.returncode, linux.stdout)
+                self.assertEqual(0, windows.returncode, out)
+                findings = [l for l in linux.stdout.splitlines() if not folder_note.match(l)]
+                self.assertEqual(findings, [l for l in out.splitlines() if not folder_note.match(l)])
+                self.assertIn("velmora-check: 0 errors, %d warnings" % warnings, out)
+                self.assertIn("note: %s/brisola.exe: signed by %s; the program is the one signed"
+                              % (FOLDER_NAME, SIGNER), out)
 
     def test_a_wrong_password_makes_no_image(self):
         wrong = os.path.join(self.work, "wrong")

@@ -100,8 +100,10 @@ public:
         std::sort(byPath_.begin(), byPath_.end(), [](const Entry& a, const Entry& b) { return a.lower < b.lower; });
     }
 
+    // In the order of the paths, whatever order the system lists folders in.
     void Run() {
-        for (const DiscFile& f : files_) {
+        for (const Entry& e : byPath_) {
+            const DiscFile& f = *e.file;
             if (f.folder) continue;
             if (EndsWith(f.path, ".exe") || EndsWith(f.path, ".dll")) CheckProgram(f);
             if (NameOf(f.path) == kSums) CheckList(f);
@@ -199,7 +201,8 @@ private:
             }
         }
         std::size_t unlisted = 0;
-        for (const DiscFile& f : files_) {
+        for (const Entry& e : byPath_) {
+            const DiscFile& f = *e.file;
             if (f.folder || &f == &list || f.path.compare(0, folder.size(), folder) != 0) continue;
             if (listed[&f - files_.data()]) continue;
             ++unlisted;

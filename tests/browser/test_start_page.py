@@ -288,9 +288,9 @@ class StartPageTests(unittest.TestCase):
         shutil.copytree(demo, cls.source)
         cls.config = cls.read_ini(os.path.join(cls.source, "brisola.ini"))
         cls.iso = os.path.join(cls.work, "demo.iso")
-        made = cls.make_disc(cls.source, cls.iso)
-        if made.returncode != 0:
-            raise AssertionError("make-disc failed:\n" + made.stdout)
+        cls.made = cls.make_disc(cls.source, cls.iso)
+        if cls.made.returncode != 0:
+            raise AssertionError("make-disc failed:\n" + cls.made.stdout)
         cls.cd = cls.extract(cls.iso, "cd")
         cls.page = os.path.join(cls.cd, "start.html")
         cls.url = urllib.parse.urljoin("file:", urllib.request.pathname2url(cls.page))
@@ -323,6 +323,8 @@ class StartPageTests(unittest.TestCase):
 
     def test_the_page_has_a_language_a_title_a_heading_and_words_on_every_link(self):
         p = self.parsed
+        self.assertIn("make-disc: start.html made for visitors without Windows (captions read in code page 1252)",
+                      self.made.stdout)
         self.assertEqual("en", p.lang)
         self.assertEqual(FOLDER_NAME, p.title.strip())
         self.assertEqual([FOLDER_NAME], p.headings)   # the title picture, named by its words

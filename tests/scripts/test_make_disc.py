@@ -179,6 +179,7 @@ class MakeDiscTests(unittest.TestCase):
         r = run(long_name, os.path.join(self.work, "given.iso"), "--label", "\u00dcber Atlas 2026 X")
         self.assertEqual(1, r.returncode, r.stdout)
         self.assertIn("longer than the 16 characters", r.stdout)
+        self.assertNotIn("checking", r.stdout)      # refused before the folder's check
         self.assertFalse(os.path.exists(os.path.join(self.work, "given.iso")))
 
 

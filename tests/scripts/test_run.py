@@ -1,6 +1,7 @@
-"""scripts/run without a display: when no virtual screen can be started it
-says so and fails, before building or making a prefix, and never falls back
-on another server's screen.
+"""scripts/run without a display it can use: when no virtual screen can be
+started, or the display named by $DISPLAY cannot be opened, it says so and
+fails, before building or making a prefix, and never falls back on another
+server's screen.
 
 Run:  python3 tests/scripts/test_run.py"""
 import os
@@ -37,6 +38,15 @@ class RunWithoutDisplayTests(unittest.TestCase):
                     self.assertIn("Cannot establish any listening sockets", r.stderr)
                 self.assertNotIn("building", r.stdout)
                 self.assertNotIn("starting", r.stdout)
+
+    def test_a_display_that_cannot_be_opened_is_a_clear_failure(self):
+        number = next(n for n in range(4242, 4300) if not os.path.exists("/tmp/.X11-unix/X%d" % n))
+        env = dict(os.environ, DISPLAY=":%d" % number)
+        r = subprocess.run([RUN], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                           timeout=120)
+        self.assertEqual(1, r.returncode, r.stdout + r.stderr)
+        self.assertIn("the display :%d cannot be opened" % number, r.stderr)
+        self.assertNotIn("building", r.stdout)
 
 
 if __name__ == "__main__":

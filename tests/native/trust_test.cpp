@@ -104,7 +104,16 @@ protected:
                 Shell("openssl pkcs12 -export -inkey " + d + "/key.pem -in " + d + "/cert.pem -passout file:" + d +
                     "/password -out " + d + "/cert.pfx") &&
                 Shell("osslsigncode sign -pkcs12 " + d + "/cert.pfx -readpass " + d + "/password -h sha256 -in " + d +
-                    "/tiny.exe -out " + d + "/signed.exe");
+                    "/tiny.exe -out " + d + "/signed.exe") &&
+                // The same with SHA-1, and with an elliptic-curve key.
+                Shell("osslsigncode sign -pkcs12 " + d + "/cert.pfx -readpass " + d + "/password -h sha1 -in " + d +
+                    "/tiny.exe -out " + d + "/sha1.exe") &&
+                Shell("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 "
+                    "-subj '/CN=Curve Signer' -keyout " + d + "/ec.pem -out " + d + "/ec-cert.pem") &&
+                Shell("openssl pkcs12 -export -inkey " + d + "/ec.pem -in " + d + "/ec-cert.pem -passout file:" + d +
+                    "/password -out " + d + "/ec.pfx") &&
+                Shell("osslsigncode sign -pkcs12 " + d + "/ec.pfx -readpass " + d + "/password -h sha256 -in " + d +
+                    "/tiny.exe -out " + d + "/ec.exe");
     }
     static void TearDownTestSuite() {
         fs::remove_all(*dir_);
@@ -217,6 +226,30 @@ TEST_F(Signed, AChangedByteIsCaughtWhereverTheSignatureCoversIt) {
     std::string longer = signed_ + "x";
     EXPECT_EQ("1 byte was added after the signature", check::InspectSignature(longer).problem);
     EXPECT_EQ("3 bytes were added after the signature", check::InspectSignature(signed_ + "xyz").problem);
+}
+
+TEST_F(Signed, WhatTheCheckCannotComputeIsSaidNotWarnedOf) {
+    const struct {
+        const char* file;
+        const char* signer;
+        const char* said;
+    } cases[] = {
+        {"sha1.exe", "Test Signer (Velmora Tests)", "its digests are SHA-1, which this check does not compute"},
+        {"ec.exe", "Curve Signer", "the program is the one its signature describes, but the signer's key is not an RSA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string program = Read(*dir_ / c.file);
+        const check::SignatureFacts facts = check::InspectSignature(program);
+        EXPECT_EQ(check::SignatureFacts::kUnchecked, facts.verdict);
+        EXPECT_EQ(c.signer, facts.signer);
+        EXPECT_EQ(0u, facts.problem.find(c.said)) << facts.problem;
+    }
+    // The digest of an elliptic-curve signature is still computed: a changed
+    // byte of code is caught.
+    std::string changed = Read(*dir_ / "ec.exe");
+    changed[0x200 + 9] ^= 1;
+    EXPECT_EQ(check::SignatureFacts::kBroken, check::InspectSignature(changed).verdict);
 }
 
 TEST_F(Signed, EveryCutOfTheFileIsBrokenOrNoProgram) {

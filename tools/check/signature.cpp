@@ -275,6 +275,12 @@ std::string PowerMod(const Number& base, const Number& exponent, const Number& m
     return out;
 }
 
+// Whether the key of a subjectPublicKeyInfo is an RSA key.
+bool IsRsaKey(Der publicKeyInfo) {
+    Der algorithm, oid;
+    return Expect(publicKeyInfo, 0x30, algorithm) && Expect(algorithm, 0x06, oid) && IsOid(oid, kRsa);
+}
+
 // Whether signature is the PKCS #1 v1.5 RSA signature of a SHA-256 digest by
 // the key in the certificate's subjectPublicKeyInfo.
 bool RsaSigned(Der publicKeyInfo, const Der& signature, const std::string& digest) {
@@ -301,6 +307,7 @@ bool RsaSigned(Der publicKeyInfo, const Der& signature, const std::string& diges
 struct Signed {
     Der indirectContent;  // SpcIndirectDataContent without its own tag and length
     Der digestOid, digest;
+    Der signerDigestOid;  // what the signed attributes are digested with
     Der certificates;     // their sequence, possibly empty
     Der issuer, serial;   // of the signer's certificate
     Der attributesWhole;  // the signed attributes, tagged [0]
@@ -331,6 +338,7 @@ std::string ReadSigned(Der in, Signed& s) {
     if (!Expect(data, 0x31, signers) || !Expect(signers, 0x30, signer) || !Expect(signer, 0x02, version) ||
         !Expect(signer, 0x30, issuerAndSerial) || !Expect(issuerAndSerial, 0x30, s.issuer, &s.issuer) ||
         !Expect(issuerAndSerial, 0x02, s.serial) || !Expect(signer, 0x30, signerAlgorithm) ||
+        !Expect(signerAlgorithm, 0x06, s.signerDigestOid) ||
         !Expect(signer, 0xA0, s.attributes, &s.attributesWhole) || !Expect(signer, 0x30, encryption) ||
         !Expect(signer, 0x04, s.encryptedDigest))
         return "its signature names no signer";
@@ -378,9 +386,10 @@ bool IssuerSigned(const Certificate& c, const std::vector<Certificate>& all) {
     if (!IsOid(c.algorithm, kSha256Rsa)) return true;
     const std::string digest = Sha256Of(Bytes(c.tbsWhole));
     for (const Certificate& issuer : all) {
-        if (issuer.subject == c.issuer) return RsaSigned(issuer.publicKeyInfo, c.signature, digest);
+        if (issuer.subject == c.issuer)
+            return !IsRsaKey(issuer.publicKeyInfo) || RsaSigned(issuer.publicKeyInfo, c.signature, digest);
     }
-    return RsaSigned(c.publicKeyInfo, c.signature, digest);
+    return !IsRsaKey(c.publicKeyInfo) || RsaSigned(c.publicKeyInfo, c.signature, digest);
 }
 
 // The value of the signed messageDigest attribute.
@@ -452,9 +461,12 @@ SignatureFacts InspectSignature(const std::string& b) {
     }
     const bool found = signer != nullptr;
     facts.signer = found ? SubjectText(signer->subjectNames) : "a signer whose certificate the signature does not carry";
-    if (!IsOid(s.digestOid, kSha256)) {
+    if (!IsOid(s.digestOid, kSha256) || !IsOid(s.signerDigestOid, kSha256)) {
         facts.verdict = SignatureFacts::kUnchecked;
-        facts.problem = IsOid(s.digestOid, kSha1) ? "SHA-1" : "a digest other than SHA-256";
+        facts.problem = std::string("its digests are ") +
+                        (IsOid(s.digestOid, kSha1) || IsOid(s.signerDigestOid, kSha1) ? "SHA-1" : "not SHA-256") +
+                        ", which this check does not compute, so it cannot tell whether the program changed "
+                        "since it was signed";
         return facts;
     }
     if (s.digest.n != 32 || Bytes(s.digest) != AuthenticodeSha256(b)) {
@@ -470,6 +482,12 @@ SignatureFacts InspectSignature(const std::string& b) {
     // The signer signed the attributes as a SET (their [0] tag replaced).
     std::string signedBytes = Bytes(s.attributesWhole);
     signedBytes[0] = '\x31';
+    if (found && !IsRsaKey(signer->publicKeyInfo)) {
+        facts.verdict = SignatureFacts::kUnchecked;
+        facts.problem = "the program is the one its signature describes, but the signer's key is not an RSA key, "
+                        "whose signature this check does not verify";
+        return facts;
+    }
     if (!found || !RsaSigned(signer->publicKeyInfo, s.encryptedDigest, Sha256Of(signedBytes))) {
         facts.problem = found ? "the signer's key did not make this signature"
                               : "the signature does not carry the signer's certificate";

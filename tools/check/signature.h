@@ -19,11 +19,12 @@ struct SignatureFacts {
         kUnsigned,
         kVerified,    // the program is the bytes that were signed
         kBroken,      // signed, but the signature does not hold (problem says why)
-        kUnchecked,   // signed with a digest other than SHA-256, not computed here
+        kUnchecked,   // signed with a digest other than SHA-256 or a key other than
+                      // RSA, not computed here (problem says what is not checked)
     };
     Verdict verdict = kNotProgram;
     std::string signer;   // the signing certificate's subject, as printable UTF-8
-    std::string problem;  // why a signature does not hold
+    std::string problem;  // why a signature does not hold, or what is not checked
 };
 
 SignatureFacts InspectSignature(const std::string& program);

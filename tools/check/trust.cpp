@@ -144,10 +144,7 @@ private:
                 Add(Severity::kNote, f.path, "signed by " + facts.signer + "; the program is the one signed");
                 return;
             case SignatureFacts::kUnchecked:
-                Add(Severity::kNote, f.path,
-                    "signed by " + facts.signer + " with " + facts.problem +
-                        ", which this check does not compute, so it cannot tell whether the program changed "
-                        "since");
+                Add(Severity::kNote, f.path, "signed by " + facts.signer + "; " + facts.problem);
                 return;
             case SignatureFacts::kBroken:
                 Add(Severity::kWarning, f.path,

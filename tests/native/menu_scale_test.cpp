@@ -119,9 +119,9 @@ TEST_F(MenuScaleTest, EveryElementKeepsItsShareOfTheWindowAndRestsOnTheScreen) {
     }
 }
 
-// A face drawn for the screen is the design at its own size on a screen of
-// 96 pixels an inch, and grows with the screen on a finer one.
-TEST_F(MenuScaleTest, StoredPicturesAreTheDesignsAtTheirOwnSizeOnlyAt96Dpi) {
+// At 15 twips a pixel the menu's face is the design itself, pixel for
+// pixel: nothing of the menu at 96 pixels an inch changes with the scaling.
+TEST_F(MenuScaleTest, AtFifteenTwipsAPixelTheFaceIsTheDesignItself) {
     const tk::Bitmap design = menu::DrawButtonFace(menu::FaceLook::Normal);
     ASSERT_TRUE(Start());
     const tk::PictureRef& face = form().SPic[0]->Picture();

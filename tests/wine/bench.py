@@ -139,19 +139,12 @@ class Bench:
 
 
 def patterned_bmp(width, height, seed):
-    """A 24-bit bottom-up BMP with a different colour ramp for each seed."""
-    row = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(height):
-        line = bytearray()
-        for x in range(width):
-            line += bytes(((x + seed * 40) & 255, (y * 3 + seed * 70) & 255, (x ^ y) & 255))
-        rows.append(bytes(line) + bytes(row - width * 3))
-    pixels = b"".join(rows)
-    header = b"BM" + (54 + len(pixels)).to_bytes(4, "little") + bytes(4) + (54).to_bytes(4, "little")
-    info = ((40).to_bytes(4, "little") + width.to_bytes(4, "little") + height.to_bytes(4, "little")
-            + (1).to_bytes(2, "little") + (24).to_bytes(2, "little") + bytes(24))
-    return header + info + pixels
+    """A 24-bit BMP with a different colour ramp for each seed (counted from
+    its bottom row, as it was first made)."""
+    def pixel(x, y):
+        up = height - 1 - y
+        return ((x ^ up) & 255, (up * 3 + seed * 70) & 255, (x + seed * 40) & 255)
+    return harness.bmp24(width, height, pixel)
 
 
 # ---------------------------------------------------------------------------

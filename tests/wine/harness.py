@@ -595,6 +595,20 @@ class Screenshot:
         return path
 
 
+def bmp24(width, height, pixel):
+    """A 24-bit BMP laid out as the project's own writer lays it out
+    (toolkit/bmp_write.h): a 40-byte info header, rows bottom-up, blue green
+    red, each padded to four bytes. pixel(x, y), y from the top, gives
+    (r, g, b)."""
+    row = (width * 3 + 3) & ~3
+    pad = bytes(row - width * 3)
+    pixels = b"".join(b"".join(bytes(pixel(x, y)[::-1]) for x in range(width)) + pad
+                      for y in reversed(range(height)))
+    return (struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+            + struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+            + pixels)
+
+
 def read_png(path):
     """(width, height, rgb bytes) of an 8-bit RGB PNG such as save_png
     writes, every row filter read."""

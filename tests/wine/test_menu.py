@@ -87,13 +87,8 @@ def ini_text():
 
 
 def solid_bmp(width, height, rgb):
-    """A 24-bit bottom-up BMP of one colour."""
-    row = (width * 3 + 3) & ~3
-    pixels = (bytes((rgb[2], rgb[1], rgb[0])) * width + bytes(row - width * 3)) * height
-    header = b"BM" + (54 + len(pixels)).to_bytes(4, "little") + bytes(4) + (54).to_bytes(4, "little")
-    info = ((40).to_bytes(4, "little") + width.to_bytes(4, "little") + height.to_bytes(4, "little")
-            + (1).to_bytes(2, "little") + (24).to_bytes(2, "little") + bytes(24))
-    return header + info + pixels
+    """A 24-bit BMP of one colour."""
+    return harness.bmp24(width, height, lambda x, y: rgb)
 
 
 def make_menu_folder(folder, dist):

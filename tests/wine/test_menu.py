@@ -436,13 +436,22 @@ class ScaleTests(MenuCase):
                 win.wait_quiet(0.5, 10)
                 shot_path = os.path.join(SHOTS, "%s-%d-home.png" % (cls.__name__, dpi))
                 shot = session.screenshot(shot_path)
-                cls.seen[dpi] = dict(placed=topmost.ints[1:], x=win.x, y=win.y, shot=shot,
-                                     shot_path=shot_path, width=width, height=height)
+                seen = dict(placed=topmost.ints[1:], x=win.x, y=win.y, shot=shot,
+                            shot_path=shot_path, width=width, height=height)
+                # The pointer over the middle of button 2: at the next flash
+                # tick its face is the highlighted one.
+                session.move_pointer(win.x + pixels(240 + 2445 // 2, dpi) + 3,
+                                     win.y + pixels(1260 + 2 * 360 + 127, dpi) + 3)
+                time.sleep(1.0)
+                seen["pointed_path"] = os.path.join(SHOTS, "%s-%d-pointed.png" % (cls.__name__, dpi))
+                seen["pointed"] = session.screenshot(seen["pointed_path"])
+                session.move_pointer(0, harness.SCREEN_HEIGHT - 1)
+                cls.seen[dpi] = seen
             finally:
                 session.close()   # a prefix each: free its disk at once
 
-    def window_pixel(self, seen, x, y):
-        return seen["shot"].pixel(seen["x"] + x, seen["y"] + y)
+    def window_pixel(self, seen, x, y, shot="shot"):
+        return seen[shot].pixel(seen["x"] + x, seen["y"] + y)
 
     def frame(self, seen, dpi):
         """The width of the window's frame: the first pixel from the left,
@@ -518,6 +527,20 @@ class ScaleTests(MenuCase):
                     self.assertLess(max(xs), left + width - 1)
                     self.assertGreater(min(ys), top)
                     self.assertLess(max(ys), top + height - 1)
+
+    def test_pointed_face_shows_highlighted_at_its_size(self):
+        for dpi in self.DPIS:
+            seen = self.seen[dpi]
+            frame = self.frame(seen, dpi)
+            for i, brightest in ((1, (0xFF, 0xF8, 0xE0)), (2, (0xFF, 0, 0)), (3, (0xFF, 0xF8, 0xE0))):
+                with self.subTest(dpi=dpi, face=i):
+                    left, top, width, height = self.box_of_face(seen, frame, dpi, i)
+                    # Each cap's brightest ring, beside its separator, in the
+                    # middle row: red on the pointed face, cream on the others.
+                    y = top + int(8.5 * height / 17)
+                    for x in (left + int(8.5 * width / 163), left + width - 1 - int(8.5 * width / 163)):
+                        self.assertEqual(brightest, self.window_pixel(seen, x, y, "pointed"),
+                                         "screenshot: " + seen["pointed_path"])
 
     def test_tab_bar_title_and_background_picture_in_their_places(self):
         for dpi in self.DPIS:

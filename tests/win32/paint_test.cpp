@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/win32/win32_fixture.h"
+#include "toolkit/win32/win32_internal.h"
 #include "toolkit/form.h"
 #include "toolkit/picture.h"
 #include "toolkit/screen.h"
@@ -18,13 +19,14 @@
 namespace {
 
 // Every pixel different from its neighbours.
-tk::PictureRef Pattern(int w, int h, int seed) {
+tk::Bitmap PatternBitmap(int w, int h, int seed) {
     tk::Bitmap b(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             b.Set(x, y, tk::MakeColor(x * 9 + seed * 50, y * 13 + seed * 30, (x * y + seed * 70) & 255));
-    return tk::MakePicture(b);
+    return b;
 }
+tk::PictureRef Pattern(int w, int h, int seed) { return tk::MakePicture(PatternBitmap(w, h, seed)); }
 
 // Twips of a number of pixels.
 double Tx(int px) { return px * tk::TwipsPerPixelX(); }
@@ -181,3 +183,101 @@ TEST_F(PaintTest, EachChangeLeavesTheWindowAsAWholePaintWouldShowIt) {
 }
 
 }  // namespace
+
+// A stretching image stretches its picture once, to its own size, into a
+// bitmap the picture keeps; every later paint copies that. The window shows
+// what one HALFTONE stretch of the whole picture gives, the copy is made
+// again only for another size, and it goes with the picture.
+TEST(StretchOnce, EveryPaintCopiesThePictureStretchedOnce) {
+    tk::FormStyle style;
+    style.frame = tk::Frame::FixedDialogNoCaption;
+    style.bounds = tk::Rect{Tx(140), Ty(110), Tx(120), Ty(80)};
+    style.backColor = tk::MakeColor(0, 0, 0);
+    tk::Form form(style);
+    tk::Image title(form, tk::Rect{Tx(8), Ty(6), Tx(90), Ty(45)}, true, true);
+    const tk::Bitmap pixels = PatternBitmap(213, 88, 4);
+    tk::PictureRef picture = tk::MakePicture(pixels);
+    title.SetPicture(picture);
+    form.Show();
+    w32test::PumpFor(200);
+
+    // The reference: the whole picture stretched at once, by the plain
+    // calls, into a 32-bit bitmap.
+    HDC from = CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    BITMAPINFO bi;
+    ZeroMemory(&bi, sizeof bi);
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = 213;
+    bi.bmiHeader.biHeight = -88;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP source = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    CopyMemory(bits, pixels.pixels.data(), pixels.pixels.size() * sizeof(tk::Color));
+    bi.bmiHeader.biWidth = 90;
+    bi.bmiHeader.biHeight = -45;
+    HBITMAP reference = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldFrom = SelectObject(from, source);
+    HGDIOBJ oldTo = SelectObject(to, reference);
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+    StretchBlt(to, 0, 0, 90, 45, from, 0, 0, 213, 88, SRCCOPY);
+    GdiFlush();
+    const std::vector<DWORD> expected = Read(to, 90, 45);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteObject(reference);
+    DeleteObject(source);
+    DeleteDC(from);
+    DeleteDC(to);
+
+    HWND hwnd = static_cast<HWND>(form.Hwnd());
+    auto shown = [&] {
+        HDC dc = GetDC(hwnd);
+        HDC mem = CreateCompatibleDC(dc);
+        HBITMAP b = CreateCompatibleBitmap(dc, 90, 45);
+        HGDIOBJ old = SelectObject(mem, b);
+        BitBlt(mem, 0, 0, 90, 45, dc, 8, 6, SRCCOPY);
+        std::vector<DWORD> out = Read(mem, 90, 45);
+        SelectObject(mem, old);
+        DeleteObject(b);
+        DeleteDC(mem);
+        ReleaseDC(hwnd, dc);
+        for (DWORD& p : out) p &= 0xFFFFFF;
+        return out;
+    };
+    std::vector<DWORD> want = expected;
+    for (DWORD& p : want) p &= 0xFFFFFF;
+    EXPECT_TRUE(shown() == want) << "the window shows one halftone stretch of the whole";
+
+    // The paint made the copy: asking for it makes nothing new.
+    const int gdiShown = w32test::GdiObjectCount();
+    const HBITMAP first = tk::win32::Stretched(*picture, 90, 45);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(w32test::GdiObjectCount(), gdiShown);
+    for (int i = 0; i < 3; ++i) {
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        w32test::PumpFor(30);
+    }
+    EXPECT_EQ(tk::win32::Stretched(*picture, 90, 45), first) << "no paint stretches again";
+    EXPECT_EQ(w32test::GdiObjectCount(), gdiShown);
+    EXPECT_TRUE(shown() == want);
+
+    // Another size replaces the copy; the image's own size comes back
+    // with its next paint, and the window looks as before.
+    EXPECT_NE(tk::win32::Stretched(*picture, 60, 30), nullptr);
+    EXPECT_EQ(w32test::GdiObjectCount(), gdiShown) << "the old copy is released";
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    w32test::PumpFor(30);
+    EXPECT_EQ(w32test::GdiObjectCount(), gdiShown);
+    EXPECT_TRUE(shown() == want);
+
+    // A picture at its own size is copied straight, with no copy of it.
+    tk::PictureRef natural = Pattern(90, 45, 5);
+    title.SetPicture(natural);
+    picture.reset();
+    w32test::PumpFor(50);
+    // The new picture's bitmap came; the old one and its copy went.
+    EXPECT_EQ(w32test::GdiObjectCount(), gdiShown + 1 - 2);
+}

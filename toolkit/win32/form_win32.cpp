@@ -23,8 +23,14 @@ namespace tk {
 
 struct Picture::Native {
     HBITMAP bitmap = nullptr;
+    // The picture stretched to the size an image shows it at, made by the
+    // first paint at that size and copied by every paint after it; released
+    // with the picture, or when it is shown at another size.
+    HBITMAP stretched = nullptr;
+    SIZE stretchedSize = {0, 0};
     ~Native() {
         if (bitmap) DeleteObject(bitmap);
+        if (stretched) DeleteObject(stretched);
     }
 };
 
@@ -105,6 +111,44 @@ PictureRef LoadPicture(const std::string& path) {
     return Wrap(section.bitmap, section.width, section.height);
 }
 
+namespace win32 {
+
+HBITMAP Stretched(const Picture& picture, int width, int height) {
+    Picture::Native& n = *picture.native();
+    if (n.stretched && n.stretchedSize.cx == width && n.stretchedSize.cy == height)
+        return n.stretched;
+    if (n.stretched) DeleteObject(n.stretched);
+    n.stretched = nullptr;
+    if (width <= 0 || height <= 0) return nullptr;
+    Color* pixels = nullptr;
+    HBITMAP made = MakeSection(width, height, pixels);
+    if (!made) return nullptr;
+    // The whole picture at once, with HALFTONE: a halftone stretch drawn in
+    // parts gives other pixels at the parts' edges under Wine.
+    HDC from = CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFrom = SelectObject(from, n.bitmap);
+    HGDIOBJ oldTo = SelectObject(to, made);
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+    const BOOL drawn = StretchBlt(to, 0, 0, width, height, from, 0, 0, picture.Width(),
+                                  picture.Height(), SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    if (!drawn) {
+        DeleteObject(made);
+        return nullptr;
+    }
+    n.stretched = made;
+    n.stretchedSize.cx = width;
+    n.stretchedSize.cy = height;
+    return made;
+}
+
+}  // namespace win32
+
 PictureRef MakePicture(const Bitmap& bitmap) {
     if (bitmap.width <= 0 || bitmap.height <= 0) return nullptr;
     Color* pixels = nullptr;
@@ -181,15 +225,25 @@ namespace {
 const char kClassName[] = "VelmoraForm";
 
 void DrawPicture(HDC target, HDC source, const PictureRef& picture, const RECT& at, bool stretch) {
-    HGDIOBJ old = SelectObject(source, picture->native()->bitmap);
-    if (stretch) {
-        SetStretchBltMode(target, HALFTONE);
-        SetBrushOrgEx(target, 0, 0, nullptr);
-        StretchBlt(target, at.left, at.top, at.right - at.left, at.bottom - at.top, source, 0, 0,
-                   picture->Width(), picture->Height(), SRCCOPY);
-    } else {
-        BitBlt(target, at.left, at.top, picture->Width(), picture->Height(), source, 0, 0, SRCCOPY);
+    int width = picture->Width(), height = picture->Height();
+    HBITMAP shown = picture->native()->bitmap;
+    if (stretch && (at.right - at.left != width || at.bottom - at.top != height)) {
+        width = at.right - at.left;
+        height = at.bottom - at.top;
+        shown = win32::Stretched(*picture, width, height);
+        if (!shown) {
+            // No memory for the copy: stretched straight onto the target.
+            HGDIOBJ old = SelectObject(source, picture->native()->bitmap);
+            SetStretchBltMode(target, HALFTONE);
+            SetBrushOrgEx(target, 0, 0, nullptr);
+            StretchBlt(target, at.left, at.top, width, height, source, 0, 0, picture->Width(),
+                       picture->Height(), SRCCOPY);
+            SelectObject(source, old);
+            return;
+        }
     }
+    HGDIOBJ old = SelectObject(source, shown);
+    BitBlt(target, at.left, at.top, width, height, source, 0, 0, SRCCOPY);
     SelectObject(source, old);
 }
 

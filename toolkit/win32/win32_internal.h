@@ -7,6 +7,7 @@
 
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
+#include "toolkit/picture.h"
 #include "toolkit/types.h"
 #include "toolkit/widget.h"
 
@@ -38,6 +39,10 @@ bool DrawnRect(const Widget& widget, RECT& out);
 // A memory device context to select pictures into for drawing them, made
 // once; a picture is selected only while it is drawn.
 HDC SourceDc();
+// A picture stretched (HALFTONE) to width x height: a bitmap the picture
+// keeps, made once for that size and again only for another size, so that a
+// stretching image's every paint is a copy. nullptr when it cannot be made.
+HBITMAP Stretched(const Picture& picture, int width, int height);
 // The brush of the form's background.
 HBRUSH BackBrush(const Form& form);
 

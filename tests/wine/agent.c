@@ -14,6 +14,9 @@
                      three read
                      on the menu's thread between two of its messages, the
                      counts since the agent came
+     blocks          the heaps' blocks in use of 4 KB or more, as
+                     HEAP:BYTES each, then small=<count>/<bytes> of the
+                     others
      switch N x,y... posts N pointer moves to the window, cycling through the
                      client points given, each after the previous one has
                      been painted; replies with TOTAL:HANDLER for each move,
@@ -139,6 +142,36 @@ static SIZE_T heap_bytes(void)
     return total;
 }
 
+/* What the heaps hold, for finding what keeps memory: each block in use of
+   at least 4 KB by its size, then the count and bytes of the smaller ones. */
+static void blocks(char *out, size_t size)
+{
+    HANDLE heaps[64];
+    DWORD n = GetProcessHeaps(64, heaps), i;
+    SIZE_T small = 0, small_bytes = 0;
+    size_t used = 0;
+    if (n > 64) n = 64;
+    out[0] = 0;
+    for (i = 0; i < n; i++) {
+        PROCESS_HEAP_ENTRY e;
+        if (!HeapLock(heaps[i])) continue;
+        e.lpData = NULL;
+        while (HeapWalk(heaps[i], &e)) {
+            if (!(e.wFlags & PROCESS_HEAP_ENTRY_BUSY)) continue;
+            if (e.cbData >= 4096 && used + 40 < size) {
+                used += snprintf(out + used, size - used, "%lu:%lu ", (unsigned long)i,
+                                 (unsigned long)e.cbData);
+            } else {
+                small++;
+                small_bytes += e.cbData;
+            }
+        }
+        HeapUnlock(heaps[i]);
+    }
+    snprintf(out + used, size - used, "small=%lu/%lu", (unsigned long)small,
+             (unsigned long)small_bytes);
+}
+
 static long long micros(LONGLONG ticks)
 {
     return ticks * 1000000 / frequency.QuadPart;
@@ -234,6 +267,8 @@ static DWORD WINAPI serve(void *unused)
                 line[strcspn(line, "\r\n")] = 0;
                 if (strcmp(line, "stats") == 0)
                     stats(reply, reply_size);
+                else if (strcmp(line, "blocks") == 0)
+                    blocks(reply, reply_size);
                 else if (strncmp(line, "switch ", 7) == 0)
                     measure_switches(line + 7, reply, reply_size);
                 else

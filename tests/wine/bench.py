@@ -16,14 +16,23 @@ How each is measured:
   begins after the move has been handled: the paint that puts the new title
   on the window. The baseline program loads the same files with LoadImageA
   into a DIB section and BitBlts them into its window, timed the same way
-  around the load and the copy. Neither includes Wine's later copy of the
-  window's pixels to the X server, which is the same for both.
+  around the load and the copy; for titles of another size than the title
+  area, also around the load and one HALFTONE StretchBlt to the area's
+  size, what showing such a title there costs at the least. Neither
+  includes Wine's later copy of the window's pixels to the X server, which
+  is the same for both.
 - CPU. Linux's account of the menu's process (user + system time, per
   thread), of the prefix's wineserver and of Xvfb, over 10 s windows: at
   rest with the flash timer running (the pointer nudged by one pixel over
   the title every 5 s, which resets the idle counter and switches nothing),
   then, after 21.5 s without a move, during the idle animation. The agent's
   counts of paints and of the time spent in them tell where the time goes.
+- Memory at rest. After the preload and one pointing at every element,
+  the agent reads the bytes in blocks in use in the menu's heaps, and Linux
+  gives its resident private pages; then the same for a bare window of the
+  menu's size and class that has played the same start sound
+  (bench_bare.c rest), the agent loaded into it alike. For the demo's
+  titles and for 640 x 265 ones.
 - Start-up. From starting `wine` to the X window's move onto its resting
   place (X events, as the end-to-end tests follow the slide), for the menu
   on the demo disc and for the baseline, which creates a window of the same
@@ -156,15 +165,8 @@ def title_switch(b):
     r.section("title switch: pointer move over an element to its new title painted")
     warm = len(ELEMENTS)                  # one round over every element, not counted
     per_rep = 9 * len(ELEMENTS)
-    big = {}
-
-    def big_titles(name):
-        if name not in big:
-            big[name] = patterned_bmp(640, 265, TITLE_FILES.index(name))
-        return big[name]
-
     for label, titles in (("demo titles (176 x 73)", None),
-                          ("640 x 265 24-bit titles, stretched", big_titles)):
+                          ("640 x 265 24-bit titles, stretched", _big_titles)):
         s = b.session("bench-title", titles)
         try:
             b.park_pointer(s)
@@ -183,7 +185,17 @@ def title_switch(b):
             r.row("  and the paint after it", [None if t is None else t - h for t, h in
                                                zip(menu_us, handler_us)], "ms", 0.001, "%.3f")
             base = r.row("baseline: LoadImageA + BitBlt", bare_us, "ms", 0.001, "%.3f")
-            r.compare("menu / baseline, " + label, med, base, 1.5)
+            if titles is None:
+                r.compare("menu / baseline, " + label, med, base, 1.5)
+            else:
+                # A title of another size is stretched to the title area:
+                # the fair baseline stretches it once as well.
+                stretch_us = []
+                for _ in range(b.reps):
+                    stretch_us += _bare_times(s, ["stretch", warm + per_rep] + files)[warm:]
+                base = r.row("baseline: LoadImageA + HALFTONE StretchBlt",
+                             stretch_us, "ms", 0.001, "%.3f")
+                r.compare("menu / baseline, " + label, med, base, 1.5)
             if missing:
                 r.note("%d of %d moves brought no paint within 1 s" % (missing, len(menu_us)))
             if titles is None:
@@ -308,7 +320,56 @@ def startup(b):
         s.close()
 
 
-SECTIONS = [("title", title_switch), ("cpu", cpu), ("startup", startup)]
+def memory(b):
+    r = b.report
+    r.section("memory at rest, every title shown once, against a bare window that plays the "
+              "same start sound")
+    mib = 1.0 / (1 << 20)
+    for label, titles in (("demo titles", None), ("640 x 265 titles", _big_titles)):
+        s = b.session("bench-memory", titles)
+        try:
+            b.park_pointer(s)
+            heap, resident, bare_heap, bare_resident = [], [], [], []
+            for _ in range(b.reps):
+                _, menu, _ = b.start_to_rest(s, "D:\\demo\\" + EXE)
+                time.sleep(2.0)                   # the titles' preload
+                agent.switch_times(s, len(ELEMENTS), [p for p, _ in ELEMENTS])
+                time.sleep(1.0)
+                heap.append(agent.stats(s)["heap"])
+                resident.append(agent.resident_private_kib(menu.pid) * 1024)
+                menu.kill()
+                bare = s.start("D:\\bench_imports.exe", cwd=s.bench_folder,
+                               args=["rest", "D:\\demo\\enter.wav"], debug="-all")
+                s.find_window(bare, size=(WIDTH, HEIGHT), timeout=30)
+                time.sleep(1.0)
+                bare_heap.append(agent.stats(s)["heap"])
+                bare_resident.append(agent.resident_private_kib(bare.pid) * 1024)
+                bare.kill()
+            med = r.row("menu, %s: bytes in use in its heaps" % label, heap, "MiB", mib, "%.3f")
+            base = r.row("baseline: the same", bare_heap, "MiB", mib, "%.3f")
+            if med is not None and base is not None:
+                r.note("the menu's heap above the baseline's: %.3f MiB (goal <= 1 MiB): %s"
+                       % (med - base, "met" if med - base <= 1.0 else "NOT met"))
+            # Wine's own private-bytes figure stays put whatever the process
+            # does; Linux's count of the written anonymous pages moves.
+            med = r.row("menu, %s: resident private memory" % label, resident, "MiB", mib, "%.2f")
+            base = r.row("baseline: the same", bare_resident, "MiB", mib, "%.2f")
+            r.compare("menu / baseline, resident private memory", med, base, None)
+        finally:
+            s.close()
+
+
+_big = {}
+
+
+def _big_titles(name):
+    """640 x 265 titles, a different pattern for each file."""
+    if name not in _big:
+        _big[name] = patterned_bmp(640, 265, TITLE_FILES.index(name))
+    return _big[name]
+
+
+SECTIONS = [("title", title_switch), ("cpu", cpu), ("startup", startup), ("memory", memory)]
 
 
 def main(argv=None):

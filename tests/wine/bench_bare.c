@@ -20,10 +20,21 @@
                               (LoadImageA into a DIB section) and BitBlts it
                               where the menu's title is; prints each time in
                               microseconds on one line.
+     bench_bare.exe stretch N FILE...
+                              as title, but each picture is drawn with one
+                              HALFTONE StretchBlt to the size of the menu's
+                              title area, as a title of another size is
+                              shown there.
      bench_bare.exe sound N FILE
                               (built with MENU_IMPORTS) N times the sound
                               request the menu makes when a title changes,
-                              sndPlaySoundA(FILE, SND_ASYNC), timed alone. */
+                              sndPlaySoundA(FILE, SND_ASYNC), timed alone.
+     bench_bare.exe rest FILE (built with MENU_IMPORTS) a window of the
+                              menu's size at its resting place that plays
+                              FILE as the menu plays its start sound, then
+                              waits to be ended. Its window class is the
+                              menu's, so that the measuring agent finds it
+                              and reads its memory as it reads the menu's. */
 #include <windows.h>
 #ifdef MENU_IMPORTS
 #include <mmsystem.h>
@@ -38,6 +49,8 @@
 #define TPP 15.0f          /* twips per pixel */
 #define TITLE_X 3          /* the title's client position */
 #define TITLE_Y 4
+#define TITLE_W 176        /* the title area's size */
+#define TITLE_H 73
 
 static HWND window;
 static float left_twips, goal_twips;
@@ -49,6 +62,8 @@ static LRESULT CALLBACK proc(HWND h, UINT m, WPARAM w, LPARAM l)
     return DefWindowProcA(h, m, w, l);
 }
 
+static const char *class_name = "VelmoraBenchBare";
+
 static void make_window(int x, int y)
 {
     WNDCLASSA wc;
@@ -58,9 +73,9 @@ static void make_window(int x, int y)
     wc.hInstance = GetModuleHandleA(NULL);
     wc.hCursor = LoadCursorA(NULL, (LPCSTR)IDC_ARROW);
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-    wc.lpszClassName = "VelmoraBenchBare";
+    wc.lpszClassName = class_name;
     RegisterClassA(&wc);
-    window = CreateWindowExA(WS_EX_TOOLWINDOW, "VelmoraBenchBare", "", WS_POPUP | WS_DLGFRAME,
+    window = CreateWindowExA(WS_EX_TOOLWINDOW, class_name, "", WS_POPUP | WS_DLGFRAME,
                              0, 0, WIN_W, WIN_H, NULL, NULL, wc.hInstance, NULL);
     SetWindowPos(window, HWND_TOPMOST, x, y, WIN_W, WIN_H, SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
@@ -91,7 +106,7 @@ static void pump(void)
     while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
-static int title(int n, char **files, int count)
+static int title(int n, char **files, int count, int stretch)
 {
     LARGE_INTEGER f, t0, t1;
     int i;
@@ -114,7 +129,14 @@ static int title(int n, char **files, int count)
         dc = GetDC(window);
         mem = CreateCompatibleDC(dc);
         old = SelectObject(mem, b);
-        BitBlt(dc, TITLE_X, TITLE_Y, info.bmWidth, info.bmHeight, mem, 0, 0, SRCCOPY);
+        if (stretch) {
+            SetStretchBltMode(dc, HALFTONE);
+            SetBrushOrgEx(dc, 0, 0, NULL);
+            StretchBlt(dc, TITLE_X, TITLE_Y, TITLE_W, TITLE_H, mem, 0, 0, info.bmWidth,
+                       info.bmHeight, SRCCOPY);
+        } else {
+            BitBlt(dc, TITLE_X, TITLE_Y, info.bmWidth, info.bmHeight, mem, 0, 0, SRCCOPY);
+        }
         SelectObject(mem, old);
         DeleteDC(mem);
         ReleaseDC(window, dc);
@@ -133,7 +155,9 @@ int main(int argc, char **argv)
     HANDLE mutex;
     MSG msg;
     if (argc >= 4 && strcmp(argv[1], "title") == 0)
-        return title(atoi(argv[2]), argv + 3, argc - 3);
+        return title(atoi(argv[2]), argv + 3, argc - 3, 0);
+    if (argc >= 4 && strcmp(argv[1], "stretch") == 0)
+        return title(atoi(argv[2]), argv + 3, argc - 3, 1);
 #ifdef MENU_IMPORTS
     if (argc == 4 && strcmp(argv[1], "sound") == 0) {
         LARGE_INTEGER f, t0, t1;
@@ -147,6 +171,13 @@ int main(int argc, char **argv)
             Sleep(20);
         }
         printf("\n");
+        return 0;
+    }
+    if (argc == 3 && strcmp(argv[1], "rest") == 0) {
+        class_name = "VelmoraForm";
+        make_window(GetSystemMetrics(SM_CXSCREEN) - WIN_W, 0);
+        sndPlaySoundA(argv[2], SND_ASYNC);
+        while (GetMessageA(&msg, NULL, 0, 0) > 0) DispatchMessageA(&msg);
         return 0;
     }
     if (argc > 99) {   /* never: only makes the program import them */

@@ -86,12 +86,14 @@ Color Picture::Pixel(int x, int y) const {
 PictureRef LoadPicture(const std::string& path) {
     // The file's bytes go to a buffer kept from one load to the next: fresh
     // memory costs more than the reading (each of its pages is mapped in
-    // anew). What a file beyond any title's size made it grow to is given
-    // back.
+    // anew). It is kept only at the size of a title drawn for the title area
+    // (176 x 73 is 51,454 bytes at 32 bits a pixel): what a larger file made
+    // it grow to (the background, a title of another size) is given back at
+    // once, so that it does not stay in the heap while the menu rests.
     static std::string bytes;
     struct GiveBack {
         ~GiveBack() {
-            if (bytes.capacity() > (2u << 20)) std::string().swap(bytes);
+            if (bytes.capacity() > (64u << 10)) std::string().swap(bytes);
         }
     } giveBack;
     if (!ReadBmpBytes(path, bytes)) return nullptr;

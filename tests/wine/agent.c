@@ -17,6 +17,8 @@
      blocks          the heaps' blocks in use of 4 KB or more, as
                      HEAP:BYTES each, then small=<count>/<bytes> of the
                      others
+     gditypes        the GDI objects by the type byte of their handle
+                     table entries, as TYPE:COUNT each (9 is a bitmap)
      switch N x,y... posts N pointer moves to the window, cycling through the
                      client points given, each after the previous one has
                      been painted; replies with TOTAL:HANDLER for each move,
@@ -172,6 +174,20 @@ static void blocks(char *out, size_t size)
              (unsigned long)small_bytes);
 }
 
+/* The GDI objects by the type byte of their handle table entries. */
+static void gdi_types(char *out, size_t size)
+{
+    const BYTE *peb = (const BYTE *)NtCurrentTeb()->ProcessEnvironmentBlock;
+    const BYTE *table = *(BYTE *const *)(peb + 0x94);
+    int counts[256] = {0}, i;
+    size_t used = 0;
+    out[0] = 0;
+    if (!table) return;
+    for (i = 0; i < 65536; i++) counts[table[i * 24 + 14]]++;
+    for (i = 1; i < 256 && used + 16 < size; i++)
+        if (counts[i]) used += snprintf(out + used, size - used, "%d:%d ", i, counts[i]);
+}
+
 static long long micros(LONGLONG ticks)
 {
     return ticks * 1000000 / frequency.QuadPart;
@@ -267,6 +283,8 @@ static DWORD WINAPI serve(void *unused)
                 line[strcspn(line, "\r\n")] = 0;
                 if (strcmp(line, "stats") == 0)
                     stats(reply, reply_size);
+                else if (strcmp(line, "gditypes") == 0)
+                    gdi_types(reply, reply_size);
                 else if (strcmp(line, "blocks") == 0)
                     blocks(reply, reply_size);
                 else if (strncmp(line, "switch ", 7) == 0)

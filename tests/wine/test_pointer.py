@@ -300,6 +300,10 @@ class PointerSoakTests(PointerCase):
                 k += len(batch)
                 self.point(*batch, pause=0.004)
                 self.assertTrue(self.menu.running(), "the menu ended during the moves")
+            # Counted with the same title on show each time: a title of
+            # another size than the title area (the main title here) keeps
+            # its stretched copy while it is shown.
+            self.point(ON_TITLE[0])
             time.sleep(0.7)         # the ticks after the last move
             figures = agent.stats(self.session)
             figures["resident"] = agent.resident_private_kib(self.menu.pid)

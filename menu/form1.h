@@ -86,7 +86,8 @@ private:
     // Kept by the slide tick from one tick to the next.
     float SlideX = 0;
     float SlideTarget = 0;
-    std::int16_t SlideDivisor = 0;
+    // Each tick of a slide covers the remaining distance divided by this.
+    static constexpr std::int16_t SlideDivisor = 2;
 };
 
 }  // namespace menu

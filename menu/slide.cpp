@@ -14,7 +14,6 @@ namespace menu {
 
 void Form1::Timer2_Timer() {
     SlideX = static_cast<float>(Left());
-    if (SlideDivisor == 0) SlideDivisor = 2;
 
     if (KillIt == -1) {
         if (!Image3.Shows(Image4[2]->Picture())) Image3.SetPicture(Image4[2]->Picture());
@@ -22,8 +21,7 @@ void Form1::Timer2_Timer() {
         const float screen = static_cast<float>(tk::ScreenWidth());
         if (SlideX < screen - 1) {
             const float left = static_cast<float>(Left());
-            const float width = static_cast<float>(tk::ScreenWidth());
-            const float next = left + (width - left) / SlideDivisor;
+            const float next = left + (screen - left) / SlideDivisor;
             SlideX = next;
             Move(next, Top());
             tk::DoEvents();

@@ -50,7 +50,6 @@ public:
     // Then this is false, until the program sets the text again or the
     // user's text fits once more.
     bool Held() const { return held_; }
-    const Font& GetFont() const { return font_; }
 
     // Frames take no focus; every other control is a stop of the Tab key.
     bool TabStop() const { return kind_ != ControlKind::Frame; }
@@ -82,8 +81,6 @@ public:
         held_ = held;
     }
     void ValueFromUser(int value) { value_ = value; }
-    int RawValue() const { return value_; }
-    bool MultiLine() const { return multiLine_; }
 
 protected:
     Control(Form& form, FrameBox* parent, Rect rect, ControlKind kind, std::string caption,
@@ -145,8 +142,6 @@ public:
 
     int Min() const { return min_; }
     int Max() const { return max_; }
-    int SmallChange() const { return small_; }
-    int LargeChange() const { return large_; }
     // Sets the range; the value is brought into it.
     void SetRange(int min, int max);
     void SetSteps(int smallChange, int largeChange);

@@ -21,8 +21,6 @@
 #include "toolkit/winapi.h"
 #include "toolkit/win32/win32_internal.h"
 
-// After our headers: its macros would rewrite names declared there.
-#include <windows.h>
 #include <mmsystem.h>
 #include <shellapi.h>
 

@@ -23,8 +23,6 @@
 #include "toolkit/screen.h"
 #include "toolkit/win32/win32_internal.h"
 
-// After our headers: its macros would rewrite names declared there.
-#include <windows.h>
 #include <windowsx.h>
 
 namespace tk {

@@ -13,8 +13,6 @@
 #include "toolkit/picture.h"
 #include "toolkit/win32/win32_internal.h"
 
-// After our headers: its macros would rewrite names declared there.
-#include <windows.h>
 #include <windowsx.h>
 
 namespace tk {
@@ -401,8 +399,10 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_COMMAND:
         case WM_VSCROLL:
-            if (win32::ControlMessage(msg, wp, lp)) return 0;
-            return 0;  // the dialog manager's OK and Cancel: no control answers them
+            // A control's notification, or the dialog manager's OK and
+            // Cancel, which no control answers: handled either way.
+            win32::ControlMessage(msg, wp, lp);
+            return 0;
         case WM_ACTIVATE:
             if (LOWORD(wp) == WA_INACTIVE) {
                 HWND focus = GetFocus();

@@ -13,9 +13,6 @@
 #include "toolkit/widget.h"
 #include "toolkit/win32/win32_internal.h"
 
-// After our headers: its macros would rewrite names declared there.
-#include <windows.h>
-
 namespace tk {
 
 namespace {

@@ -1,6 +1,9 @@
 // Win32 back end: what its files share.
 #pragma once
 
+// <windows.h> defines as macros some names that toolkit/winapi.h declares
+// (SND_ASYNC, HWND_TOPMOST, SWP_NOACTIVATE): a file that needs both includes
+// winapi.h before this header.
 #include <windows.h>
 
 #include <string>

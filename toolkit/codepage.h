@@ -33,7 +33,8 @@ inline bool IsLeadByteIn(int codePage, unsigned char b) {
     }
 }
 
-// The lead-byte test of the system's ANSI code page (back end).
+// The lead-byte test of the system's ANSI code page (the back end's,
+// toolkit/backend.h).
 bool IsLeadByte(unsigned char b);
 
 // The position of the last character of text that is one of the single-byte

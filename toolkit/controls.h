@@ -34,7 +34,7 @@ enum class ControlKind { Frame, TextBox, CheckBox, CommandButton, VScrollBar };
 
 class Control : public Widget {
 public:
-    struct Native;  // back end
+    struct Native;  // the back end's (toolkit/backend.h)
 
     ~Control() override;
 
@@ -85,15 +85,16 @@ public:
 protected:
     Control(Form& form, FrameBox* parent, Rect rect, ControlKind kind, std::string caption,
             Font font, bool visible, bool multiLine = false);
-    void Placed() override;      // back end: moves, sizes, shows or hides the window
-    void ApplyCaption();         // back end
-    void ApplyValue();           // back end: tick or thumb position
+    // The back end's (toolkit/backend.h).
+    void Placed() override;
+    void ApplyCaption();
+    void ApplyValue();
 
     int value_ = 0;
     bool held_ = true;
 
 private:
-    void Create();  // back end, from the constructor
+    void Create();  // the back end's (toolkit/backend.h)
 
     ControlKind kind_;
     std::string caption_;

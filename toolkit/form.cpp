@@ -1,6 +1,5 @@
-// The portable half of a form: geometry, widgets and pointer routing. The
-// back end supplies the constructor, the destructor, ApplyBounds(),
-// ApplyVisible(), Invalidate() and Hwnd().
+// The portable half of a form: geometry, widgets and pointer routing. What
+// each back end supplies is in toolkit/backend.h.
 #include "toolkit/form.h"
 
 #include <algorithm>
@@ -8,6 +7,11 @@
 #include "toolkit/controls.h"
 
 namespace tk {
+
+Form::Form(const FormStyle& style)
+    : style_(style), rect_(style.bounds), backColor_(style.backColor), caption_(style.caption) {
+    Create();
+}
 
 void Form::SetLeft(double left) { Move(left, rect_.top); }
 void Form::SetTop(double top) { Move(rect_.left, top); }

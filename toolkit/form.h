@@ -17,7 +17,6 @@
 // released.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,7 @@ class Control;
 
 class Form : public PointerHandlers {
 public:
-    struct Native;  // defined by the back end
+    struct Native;  // the back end's (toolkit/backend.h)
 
     explicit Form(const FormStyle& style);
     virtual ~Form();
@@ -127,17 +126,17 @@ public:
     void Invalidate();
     // Asks for a repaint of the place of one widget.
     void InvalidateWidget(const Widget& widget);
-    // The simulation's record of the focus.
-    Control* focus_ = nullptr;
-    Native* native() const { return native_.get(); }
+    Native* native() const { return native_; }
 
 private:
     friend class Widget;
     void Register(Widget* widget);
     void Unregister(Widget* widget);
-    void ApplyBounds();      // back end: moves/sizes the real window
-    void ApplyVisible();     // back end
-    void ApplyCaption();     // back end
+    // Each back end's own (toolkit/backend.h).
+    void Create();
+    void ApplyBounds();
+    void ApplyVisible();
+    void ApplyCaption();
     Widget* HitIn(const FrameBox* parent, double x, double y) const;
 
     FormStyle style_;
@@ -155,7 +154,7 @@ private:
     unsigned buttonsDown_ = 0;  // one bit per MouseButton
     bool clickArmed_ = false;   // the left button's release may click
 
-    std::unique_ptr<Native> native_;
+    Native* native_ = nullptr;  // made by Create(), freed by the destructor
 };
 
 }  // namespace tk

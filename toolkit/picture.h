@@ -20,7 +20,7 @@ namespace tk {
 
 class Picture {
 public:
-    struct Native;  // defined by the back end
+    struct Native;  // the back end's (toolkit/backend.h)
 
     Picture(int width, int height, std::unique_ptr<Native> native);
     ~Picture();

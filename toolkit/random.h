@@ -8,7 +8,7 @@ namespace tk {
 void Randomize();
 double Rnd();
 
-// Back end: a seed taken from the clock.
+// A seed taken from the clock (the back end's, toolkit/backend.h).
 unsigned long long ClockSeed();
 
 }  // namespace tk

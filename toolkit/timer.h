@@ -21,7 +21,7 @@ public:
 
     std::function<void()> Tick;
 
-    struct Native;  // back end
+    struct Native;  // the back end's (toolkit/backend.h)
 
 private:
     int interval_ = 0;

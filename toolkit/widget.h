@@ -87,7 +87,8 @@ public:
 protected:
     void SetSize(double width, double height);
     void Changed();
-    // Back end: the widget's place or visibility changed.
+    // The widget's place or visibility changed: for the widgets that are
+    // windows of their own (toolkit/backend.h).
     virtual void Placed() {}
 
 private:
@@ -171,11 +172,12 @@ public:
     const Label* AsLabel() const override { return this; }
 
 protected:
-    void Placed() override;  // back end: moves, sizes, shows or hides the window
+    void Placed() override;  // the back end's (toolkit/backend.h)
 
 private:
-    void Create();        // back end, from the constructor
-    void ApplyCaption();  // back end
+    // The back end's (toolkit/backend.h).
+    void Create();
+    void ApplyCaption();
 
     std::string caption_;
     LabelStyle style_;

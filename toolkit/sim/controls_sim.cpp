@@ -2,35 +2,40 @@
 // alone, and the focus is the form's record of it.
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
+#include "toolkit/sim/sim_internal.h"
 
 namespace tk {
 
 struct Control::Native {};
 
+namespace {
+Control*& FocusOf(const Form& form) { return form.native()->focus; }
+}  // namespace
+
 void Control::Create() { native_ = new Native; }
 
 Control::~Control() {
     delete native_;
-    if (Owner().focus_ == this) Owner().focus_ = nullptr;
+    if (FocusOf(Owner()) == this) FocusOf(Owner()) = nullptr;
 }
 
 void Control::Placed() {
     // The focus leaves a control that goes out of sight (itself or in a
     // frame), to the next one, as on the platform.
-    Control* focus = Owner().focus_;
+    Control*& focus = FocusOf(Owner());
     if (focus && !focus->Shown()) Owner().FocusNext(true);
-    if (Owner().focus_ && !Owner().focus_->Shown()) Owner().focus_ = nullptr;
+    if (focus && !focus->Shown()) focus = nullptr;
 }
 void Control::ApplyCaption() {}
 void Control::ApplyValue() {}
 
 void Control::SetFocus() {
-    if (TabStop() && Shown()) Owner().focus_ = this;
+    if (TabStop() && Shown()) FocusOf(Owner()) = this;
 }
 
 WindowHandle Control::Hwnd() const { return native_; }
 
-bool Control::Focused() const { return Owner().focus_ == this; }
+bool Control::Focused() const { return FocusOf(Owner()) == this; }
 
 void Label::Create() {}
 Label::~Label() = default;

@@ -12,22 +12,13 @@
 
 namespace tk {
 
-struct Form::Native {
-    std::vector<double> lefts;
-    bool made = false;  // the window exists
-};
-
-Form::Form(const FormStyle& style)
-    : style_(style),
-      rect_(style.bounds),
-      backColor_(style.backColor),
-      caption_(style.caption),
-      native_(new Native) {
+void Form::Create() {
+    native_ = new Native;
     native_->made = !sim::TheWorld().noWindows;
-    sim::Record("CreateWindow", {style.caption}, {native_->made ? 1.0 : 0.0});
+    sim::Record("CreateWindow", {style_.caption}, {native_->made ? 1.0 : 0.0});
 }
 
-Form::~Form() = default;
+Form::~Form() { delete native_; }
 
 void Form::ApplyBounds() {
     if (native_->lefts.empty() || native_->lefts.back() != rect_.left)
@@ -39,7 +30,7 @@ void Form::ApplyCaption() {}
 void Form::Invalidate() {}
 void Form::InvalidateWidget(const Widget&) {}
 
-WindowHandle Form::Hwnd() const { return native_->made ? native_.get() : nullptr; }
+WindowHandle Form::Hwnd() const { return native_->made ? native_ : nullptr; }
 
 // ---- pictures ----
 

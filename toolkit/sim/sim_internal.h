@@ -2,8 +2,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "toolkit/backend.h"
 #include "toolkit/sim/sim.h"
+
+namespace tk {
+
+// A simulated window: where it has stood, and which control holds the
+// focus in it.
+struct Form::Native {
+    std::vector<double> lefts;  // every left the window has taken, in order
+    bool made = false;          // the window exists
+    Control* focus = nullptr;
+};
+
+}  // namespace tk
 
 namespace sim {
 

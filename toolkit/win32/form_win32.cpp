@@ -515,15 +515,11 @@ void PaintWidgets(const Form& form, const FrameBox* parent, HDC dc, const RECT* 
 
 }  // namespace win32
 
-Form::Form(const FormStyle& style)
-    : style_(style),
-      rect_(style.bounds),
-      backColor_(style.backColor),
-      caption_(style.caption),
-      native_(new Native) {
+void Form::Create() {
+    native_ = new Native;
     RegisterFormClass();
     DWORD ws, ex;
-    if (style.frame == Frame::FixedDialogNoCaption) {
+    if (style_.frame == Frame::FixedDialogNoCaption) {
         ws = WS_POPUP | WS_DLGFRAME;
         ex = WS_EX_TOOLWINDOW;  // keeps it out of the task bar
     } else {
@@ -534,8 +530,8 @@ Form::Form(const FormStyle& style)
     RECT outer = {PixelsX(rect_.left), PixelsY(rect_.top), 0, 0};
     outer.right = outer.left + PixelsX(rect_.width);
     outer.bottom = outer.top + PixelsY(rect_.height);
-    if (style.clientArea) AdjustWindowRectEx(&outer, ws, FALSE, ex);
-    native_->hwnd = CreateWindowExA(ex, kClassName, style.caption.c_str(), ws, outer.left,
+    if (style_.clientArea) AdjustWindowRectEx(&outer, ws, FALSE, ex);
+    native_->hwnd = CreateWindowExA(ex, kClassName, style_.caption.c_str(), ws, outer.left,
                                     outer.top, outer.right - outer.left, outer.bottom - outer.top,
                                     nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (native_->hwnd) SetWindowLongPtrA(native_->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -547,6 +543,7 @@ Form::~Form() {
         DestroyWindow(native_->hwnd);
     }
     FreeBuffer(*native_);
+    delete native_;
 }
 
 void Form::ApplyBounds() {

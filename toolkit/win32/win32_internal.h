@@ -1,18 +1,14 @@
 // Win32 back end: what its files share.
 #pragma once
 
-// <windows.h> defines as macros some names that toolkit/winapi.h declares
-// (SND_ASYNC, HWND_TOPMOST, SWP_NOACTIVATE): a file that needs both includes
-// winapi.h before this header.
-#include <windows.h>
-
 #include <string>
 
-#include "toolkit/controls.h"
-#include "toolkit/form.h"
-#include "toolkit/picture.h"
+#include "toolkit/backend.h"
 #include "toolkit/types.h"
-#include "toolkit/widget.h"
+
+// <windows.h> defines as macros some names that toolkit/winapi.h declares
+// (SND_ASYNC, HWND_TOPMOST): a file that needs both includes winapi.h first.
+#include <windows.h>
 
 namespace tk {
 namespace win32 {

@@ -1,0 +1,103 @@
+// What a back end supplies: every function and type that the portable
+// toolkit declares but does not define, one line each with its promise.
+// There are two back ends: toolkit/win32, the real programs on Windows, and
+// toolkit/sim, a simulation of the platform that the native tests drive.
+// Each defines everything below, and nothing else that the headers declare;
+// the rest (geometry, pointer routing, the Tab order, scroll bar values, the
+// BMP reader, the random numbers) is portable and defined once.
+//
+// A back end may add what it needs to the Native structures it defines, but
+// keeps the portable state as the portable code left it. None of these
+// functions throws; a failure shows in the result alone, and a window that
+// the platform could not make leaves every later call on it harmless.
+//
+// Forms (form.h)
+//   struct Form::Native        the window and whatever the back end keeps with it
+//   Form::Create()             from the shared constructor, the portable fields set:
+//                              makes the window hidden, at bounds (the client area's
+//                              when clientArea), with the caption; sets native_
+//   Form::~Form()              destroys the window and frees native_
+//   Form::ApplyBounds()        puts the window at the form's rectangle, at the
+//                              nearest pixels; moves nothing when already there
+//   Form::ApplyVisible()       shows or hides the window; the frameless style is
+//                              shown without taking the activation
+//   Form::ApplyCaption()       the title bar shows Caption()
+//   Form::Invalidate()         the whole window is repainted at the next events
+//   Form::InvalidateWidget(w)  the place of w is repainted at the next events
+//   Form::Hwnd()               the platform window, or nullptr when none was made
+//
+// Labels (widget.h)
+//   Label::Create()            from the constructor: the platform's own label window
+//                              when Windowed(), else nothing (the form paints it)
+//   Label::~Label()            destroys its window, if it has one
+//   Label::Placed()            its window follows the label's place and visibility
+//   Label::ApplyCaption()      its window shows Caption()
+//
+// Controls (controls.h)
+//   struct Control::Native     the child window and what is kept with it
+//   Control::Create()          from the constructor: the window of the control's kind,
+//                              in its frame's or form's window; sets native_
+//   Control::~Control()        destroys the window, frees native_; the focus leaves it
+//   Control::Placed()          the window follows the place and visibility; a focus
+//                              that goes out of sight moves to the next stop
+//   Control::ApplyCaption()    the window shows Caption()
+//   Control::ApplyValue()      the window shows the tick or the thumb position
+//   Control::SetFocus()        a shown stop of the Tab key takes the keyboard focus
+//   Control::Focused()         whether it holds the keyboard focus
+//   Control::Hwnd()            its window
+//
+// Pictures (picture.h)
+//   struct Picture::Native     the pixels, in the platform's form
+//   Picture::Picture, ~Picture keep and free the Native
+//   Picture::Pixel(x, y)       the pixel as 0x00RRGGBB; 0 outside the picture
+//   MakePicture(bitmap)        a picture of those pixels; nullptr when none can be made
+//   LoadPicture(path)          a BMP file read by the toolkit's own reader (bmp.h);
+//                              nullptr when it cannot be read or decoded
+//
+// Timers (timer.h)
+//   struct Timer::Native       the platform's timer
+//   Timer::Timer, ~Timer       make it stopped; stop it for good
+//   Timer::SetInterval(ms)     (re)starts the ticks, or stops them at 0
+//
+// The event loop (events.h); each program defines ProgramMain(), which the
+// back end's entry point calls
+//   Run(form)                  the form's Load(), then events until the end; 1 at once
+//                              when the form has no window
+//   DoEvents()                 processes every pending event, due ticks included
+//   End()                      closes the windows; runs nothing more
+//
+// The program (program.h), the screen (screen.h), message boxes (msgbox.h)
+//   AppPath()                  the program's folder, no trailing backslash but at a root
+//   PrevInstance()             another instance of the program is running
+//   RunsOnWine()               the Windows routines are Wine's
+//   AppVersion()               the program's version numbers
+//   SetHelpFile(p), HelpFile() the help file that F1 opens
+//   ScreenWidth(), ScreenHeight()    the screen in twips
+//   TwipsPerPixelX(), TwipsPerPixelY() the screen's twips per pixel
+//   MsgBox(text, flags, title) asks the user; the button chosen
+//
+// Text, files and random numbers (codepage.h, files.h, random.h)
+//   IsLeadByte(b)              the lead-byte test of the system's ANSI code page
+//   Dir(path)                  the name of an ordinary file at path, or empty
+//   OpenInput(path)            a file opened for reading, or nullptr
+//   SaveFile(path, data)       replaces the file in one step, never losing the old one
+//   ClockSeed()                a seed taken from the clock
+//
+// The Windows routines called by name (winapi.h, not included here: its names
+// are macros of <windows.h>, and a file that needs both includes it first)
+//   winapi::sndPlaySoundA, ShellExecuteA, SetWindowPos, Sleep
+//                              on Windows the real calls; in the simulation recorded
+#pragma once
+
+#include "toolkit/codepage.h"
+#include "toolkit/controls.h"
+#include "toolkit/events.h"
+#include "toolkit/files.h"
+#include "toolkit/form.h"
+#include "toolkit/msgbox.h"
+#include "toolkit/picture.h"
+#include "toolkit/program.h"
+#include "toolkit/random.h"
+#include "toolkit/screen.h"
+#include "toolkit/timer.h"
+#include "toolkit/widget.h"

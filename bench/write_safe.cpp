@@ -25,12 +25,8 @@ void FillIn(editor::Form1& form) {
         form.Text2[n]->SetText(links[n]);
     }
     form.Check1.SetValue(1);
-    form.Red1 = 255;
-    form.Green1 = 255;
-    form.Blue1 = 0;
-    form.Red2 = 0;
-    form.Green2 = 0;
-    form.Blue2 = 128;
+    form.SetColour1({255, 255, 0});
+    form.SetColour2({0, 0, 128});
 }
 
 }  // namespace

@@ -6,33 +6,49 @@
 namespace config {
 
 const std::array<LineSpec, kLines> kLayout = {{
-    {LineKind::Caption, 0}, {LineKind::Link, 0},
-    {LineKind::Caption, 1}, {LineKind::Link, 1},
-    {LineKind::Caption, 2}, {LineKind::Link, 2},
-    {LineKind::Caption, 3}, {LineKind::Link, 3},
-    {LineKind::Caption, 4}, {LineKind::Link, 4},
-    {LineKind::BrowseFolder, 0},
-    {LineKind::Flash, 0},
-    {LineKind::Exit, 0},
-    {LineKind::Reserved, 0},
-    {LineKind::Colour, 0}, {LineKind::Colour, 1}, {LineKind::Colour, 2},
-    {LineKind::Colour, 3}, {LineKind::Colour, 4}, {LineKind::Colour, 5},
+    {LineKind::Caption, 0, "the caption of button 1"},
+    {LineKind::Link, 0, "the link of button 1"},
+    {LineKind::Caption, 1, "the caption of button 2"},
+    {LineKind::Link, 1, "the link of button 2"},
+    {LineKind::Caption, 2, "the caption of button 3"},
+    {LineKind::Link, 2, "the link of button 3"},
+    {LineKind::Caption, 3, "the caption of button 4"},
+    {LineKind::Link, 3, "the link of button 4"},
+    {LineKind::Caption, 4, "the caption of button 5"},
+    {LineKind::Link, 4, "the link of button 5"},
+    {LineKind::BrowseFolder, 0, "the browse folder"},
+    {LineKind::Flash, 0, "flash the pointed button"},
+    {LineKind::Exit, 0, "end the menu after a click"},
+    {LineKind::Reserved, 0, "reserved"},
+    {LineKind::TextColour, 0, "button text red"},
+    {LineKind::TextColour, 1, "button text green"},
+    {LineKind::TextColour, 2, "button text blue"},
+    {LineKind::Background, 0, "background red"},
+    {LineKind::Background, 1, "background green"},
+    {LineKind::Background, 2, "background blue"},
 }};
 
 namespace {
-
-constexpr std::int16_t MenuConfig::*kColours[] = {
-    &MenuConfig::redIn,   &MenuConfig::greenIn,   &MenuConfig::blueIn,
-    &MenuConfig::backRed, &MenuConfig::backGreen, &MenuConfig::backBlue,
-};
 
 constexpr char kLineEnd[] = "\r\n";
 
 }  // namespace
 
-std::int16_t& Colour(MenuConfig& config, int component) { return config.*kColours[component]; }
-std::int16_t Colour(const MenuConfig& config, int component) {
-    return config.*kColours[component];
+std::int16_t& Rgb::operator[](int component) {
+    return component == 0 ? red : component == 1 ? green : blue;
+}
+std::int16_t Rgb::operator[](int component) const {
+    return component == 0 ? red : component == 1 ? green : blue;
+}
+bool operator==(const Rgb& a, const Rgb& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+bool IsFlagLine(const LineSpec& line) {
+    return line.kind == LineKind::Flash || line.kind == LineKind::Exit;
+}
+bool IsNumberLine(const LineSpec& line) {
+    return line.kind == LineKind::TextColour || line.kind == LineKind::Background;
 }
 
 bool StoreLine(const LineSpec& line, const std::string& text, MenuConfig& config) {
@@ -43,7 +59,8 @@ bool StoreLine(const LineSpec& line, const std::string& text, MenuConfig& config
         case LineKind::Flash: return ParseFlag(text, config.flashIt);
         case LineKind::Exit: return ParseFlag(text, config.exitIt);
         case LineKind::Reserved: return true;
-        case LineKind::Colour: return ParseNumber(text, Colour(config, line.index));
+        case LineKind::TextColour: return ParseNumber(text, config.text[line.index]);
+        case LineKind::Background: return ParseNumber(text, config.background[line.index]);
     }
     return false;
 }
@@ -56,7 +73,8 @@ std::string FormatLine(const LineSpec& line, const MenuConfig& config) {
         case LineKind::Flash: return FormatFlag(config.flashIt);
         case LineKind::Exit: return FormatFlag(config.exitIt);
         case LineKind::Reserved: return std::string();
-        case LineKind::Colour: return FormatNumber(Colour(config, line.index));
+        case LineKind::TextColour: return FormatNumber(config.text[line.index]);
+        case LineKind::Background: return FormatNumber(config.background[line.index]);
     }
     return std::string();
 }

@@ -24,38 +24,54 @@ constexpr const char* kFileName = "brisola.ini";
 constexpr int kButtons = 5;
 constexpr int kLines = 20;
 
+// A colour as the file holds it. Each component is any 16-bit number: the
+// file keeps what it was given, and whoever shows the colour brings each
+// component into 0 to 255.
+struct Rgb {
+    std::int16_t red = 0, green = 0, blue = 0;
+
+    // Component 0 is red, 1 green, 2 blue: the order of the file's lines.
+    std::int16_t& operator[](int component);
+    std::int16_t operator[](int component) const;
+};
+bool operator==(const Rgb& a, const Rgb& b);
+inline bool operator!=(const Rgb& a, const Rgb& b) { return !(a == b); }
+
 struct MenuConfig {
     std::array<std::string, kButtons> captions;
     std::array<std::string, kButtons> links;
     std::string browseFolder;
     bool flashIt = false;
     bool exitIt = false;
-    std::int16_t redIn = 0, greenIn = 0, blueIn = 0;        // caption text colour
-    std::int16_t backRed = 0, backGreen = 0, backBlue = 0;  // window background
+    Rgb text;        // the captions' colour
+    Rgb background;  // the window's background
 };
 
 // The layout, the one description of the twenty lines: kLayout[i] tells
-// what line i + 1 holds. The menu's reader and the writer walk this table;
-// the editor's loader, which stops at its first failure and moves a colour
-// bar after each text colour line, takes the same lines in the same order.
+// what line i + 1 holds and what it is called in messages about it. The
+// menu's reader, the writer, the editor's loader (which stops at its first
+// failure) and the disc checker all walk this table.
 enum class LineKind {
     Caption,       // index: the button, 0 to 4
     Link,          // index: the button
     BrowseFolder,
-    Flash,
-    Exit,
+    Flash,         // a flag
+    Exit,          // a flag
     Reserved,
-    Colour,        // index: 0..2 text red, green, blue; 3..5 background
+    TextColour,    // a number; index: the component, 0 red, 1 green, 2 blue
+    Background,    // a number; index: the component
 };
 struct LineSpec {
     LineKind kind;
     int index;
+    const char* name;  // "the link of button 2", "background red"
 };
 extern const std::array<LineSpec, kLines> kLayout;
 
-// Colour component i (0..5, in file order) of config.
-std::int16_t& Colour(MenuConfig& config, int component);
-std::int16_t Colour(const MenuConfig& config, int component);
+// Whether a line holds a flag, or a number: the lines whose text can fail
+// to convert.
+bool IsFlagLine(const LineSpec& line);
+bool IsNumberLine(const LineSpec& line);
 
 // Stores one line's text into its field of config. Text lines always take
 // it; the reserved line takes nothing. A flag or number line that does not

@@ -9,37 +9,29 @@ namespace editor {
 
 namespace {
 
-struct Mix {
-    int red, green, blue;
-};
-
-Mix MixOf(const std::array<tk::VScrollBar*, 3>& bars) {
-    return {-bars[0]->Value(), -bars[1]->Value(), -bars[2]->Value()};
+config::Rgb MixOf(const std::array<tk::VScrollBar*, 3>& bars) {
+    config::Rgb mix;
+    for (int i = 0; i < 3; ++i) mix[i] = static_cast<std::int16_t>(-bars[i]->Value());
+    return mix;
 }
+
+tk::Color ColorOf(const config::Rgb& c) { return tk::MakeColor(c.red, c.green, c.blue); }
 
 }  // namespace
 
 // Any bar's change shows the mix of all three, read afresh.
-void Form1::VScroll1_Change(int) {
-    const Mix m = MixOf(VScroll1);
-    Shape2.SetFillColor(tk::MakeColor(m.red, m.green, m.blue));
-}
+void Form1::VScroll1_Change(int) { Shape2.SetFillColor(ColorOf(MixOf(VScroll1))); }
 
 // Button 0 takes the mix as the button text colour, button 1 as the window
 // background; each changes only its own sample widget and its own values.
 void Form1::Command2_Click(int index) {
-    const Mix m = MixOf(VScroll1);
-    const tk::Color colour = tk::MakeColor(m.red, m.green, m.blue);
+    const config::Rgb mix = MixOf(VScroll1);
     if (index == 0) {
-        Label7.SetForeColor(colour);
-        Red1 = static_cast<std::int16_t>(m.red);
-        Green1 = static_cast<std::int16_t>(m.green);
-        Blue1 = static_cast<std::int16_t>(m.blue);
+        Label7.SetForeColor(ColorOf(mix));
+        SetColour1(mix);
     } else {
-        Shape3[1]->SetFillColor(colour);
-        Red2 = static_cast<std::int16_t>(m.red);
-        Green2 = static_cast<std::int16_t>(m.green);
-        Blue2 = static_cast<std::int16_t>(m.blue);
+        Shape3[1]->SetFillColor(ColorOf(mix));
+        SetColour2(mix);
     }
 }
 

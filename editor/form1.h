@@ -31,6 +31,13 @@ public:
     std::int16_t Blue1 = 0;
     std::int16_t Blue2 = 0;
 
+    // The same two colours taken or set whole: 1 the button text, 2 the
+    // menu window's background.
+    config::Rgb Colour1() const { return {Red1, Green1, Blue1}; }
+    config::Rgb Colour2() const { return {Red2, Green2, Blue2}; }
+    void SetColour1(const config::Rgb& c) { Red1 = c.red, Green1 = c.green, Blue1 = c.blue; }
+    void SetColour2(const config::Rgb& c) { Red2 = c.red, Green2 = c.green, Blue2 = c.blue; }
+
     // ---- handlers ----
     void Load() override;            // start-up, then the loading
     void Label3_Click();             // shows the More Information panel
@@ -92,6 +99,9 @@ public:
 
 private:
     LoadStop LoadSettings();
+    // Shows one line of taken in its widget or value. False when a colour
+    // bar refuses the component the line gave.
+    bool ShowLine(const config::LineSpec& line, const config::MenuConfig& taken);
 };
 
 // What the author is told of a loading that stopped early: the line, what

@@ -10,7 +10,6 @@
 
 #include "config/lines.h"
 #include "config/menu_config.h"
-#include "config/values.h"
 #include "editor/form1.h"
 #include "toolkit/events.h"
 #include "toolkit/files.h"
@@ -30,12 +29,8 @@ void Form1::Load() {
 
     tk::SetHelpFile(InFolder(tk::AppPath(), "Brisola.hlp"));
 
-    Red1 = 255;
-    Green1 = 0;
-    Blue1 = 0;
-    Red2 = 255;
-    Green2 = 255;
-    Blue2 = 255;
+    SetColour1({255, 0, 0});
+    SetColour2({255, 255, 255});
 
     const tk::Version v = tk::AppVersion();
     SetCaption("Velmora INI Programmer  (" + std::to_string(v.major) + "." +
@@ -62,87 +57,94 @@ int Component(int value) { return std::min(255, std::max(0, value)); }
 }  // namespace
 
 Form1::LoadStop Form1::LoadSettings() {
-    const std::string path = InFolder(tk::AppPath(), "brisola.ini");
+    const std::string path = InFolder(tk::AppPath(), config::kFileName);
     if (tk::Dir(path).size() < kShortestFound) return LoadStop();
 
     // The file closes when this returns, at whichever line it stopped.
     std::unique_ptr<tk::InputFile> file = tk::OpenInput(path);
     if (!file) return LoadStop{1, LoadStop::kUnopened};
     config::LineReader reader(file.get());
-    std::string line;
-    bool flag = false;
-    std::int16_t number = 0;
-    int at = 0;  // the line being taken
-    const auto read = [&] {
-        ++at;
-        return reader.ReadLine(line);
-    };
 
-    for (int n = 0; n < 5; ++n) {
-        if (!read()) return LoadStop{at, LoadStop::kEnded};
-        Text1[n]->SetText(line);
-        if (!read()) return LoadStop{at, LoadStop::kEnded};
-        Text2[n]->SetText(line);
+    // Each line converts into its own field of taken, and is shown from
+    // there before the next line is read, so whatever stops the loading
+    // leaves the lines before it shown and every later one as it was.
+    config::MenuConfig taken = Settings();
+    std::string text;
+    for (int at = 1; at <= config::kLines; ++at) {
+        const config::LineSpec& line = config::kLayout[at - 1];
+        if (!reader.ReadLine(text)) return LoadStop{at, LoadStop::kEnded};
+        if (!config::StoreLine(line, text, taken))
+            return LoadStop{at, config::IsFlagLine(line) ? LoadStop::kNoFlag : LoadStop::kNoNumber};
+        if (!ShowLine(line, taken)) return LoadStop{at, LoadStop::kNoColour, taken.text[line.index]};
     }
-    if (!read()) return LoadStop{at, LoadStop::kEnded};
-    Text2[5]->SetText(line);
-
-    tk::CheckBox* const checks[] = {&Check1, &Check3};
-    for (tk::CheckBox* check : checks) {
-        if (!read()) return LoadStop{at, LoadStop::kEnded};
-        if (!config::ParseFlag(line, flag)) return LoadStop{at, LoadStop::kNoFlag};
-        check->SetValue(flag ? 1 : 0);
-    }
-
-    if (!read()) return LoadStop{at, LoadStop::kEnded};  // the empty line between options and colours
-
-    // The text colour: each component is stored, then its bar moved; a bar
-    // takes only -255 to 0 and refuses anything else, which ends the loading.
-    std::int16_t* const text[] = {&Red1, &Green1, &Blue1};
-    for (int i = 0; i < 3; ++i) {
-        if (!read()) return LoadStop{at, LoadStop::kEnded};
-        if (!config::ParseNumber(line, number)) return LoadStop{at, LoadStop::kNoNumber};
-        *text[i] = number;
-        if (!VScroll1[i]->SetValue(-static_cast<int>(number)))
-            return LoadStop{at, LoadStop::kNoColour, number};
-    }
-    Label7.SetForeColor(tk::MakeColor(Red1, Green1, Blue1));
-    Shape2.SetFillColor(tk::MakeColor(-VScroll1[0]->Value(), -VScroll1[1]->Value(),
-                                      -VScroll1[2]->Value()));
-
-    std::int16_t* const back[] = {&Red2, &Green2, &Blue2};
-    for (int i = 0; i < 3; ++i) {
-        if (!read()) return LoadStop{at, LoadStop::kEnded};
-        if (!config::ParseNumber(line, number)) return LoadStop{at, LoadStop::kNoNumber};
-        *back[i] = number;
-    }
-    Shape3[1]->SetFillColor(tk::MakeColor(Component(Red2), Component(Green2), Component(Blue2)));
     return LoadStop();
+}
+
+bool Form1::ShowLine(const config::LineSpec& line, const config::MenuConfig& taken) {
+    const int i = line.index;
+    switch (line.kind) {
+        case config::LineKind::Caption:
+            Text1[i]->SetText(taken.captions[i]);
+            break;
+        case config::LineKind::Link:
+            Text2[i]->SetText(taken.links[i]);
+            break;
+        case config::LineKind::BrowseFolder:
+            Text2[5]->SetText(taken.browseFolder);
+            break;
+        case config::LineKind::Flash:
+            Check1.SetValue(taken.flashIt ? 1 : 0);
+            break;
+        case config::LineKind::Exit:
+            Check3.SetValue(taken.exitIt ? 1 : 0);
+            break;
+        case config::LineKind::Reserved:
+            break;
+        case config::LineKind::TextColour:
+            // The component is stored, then its bar moved; a bar takes only
+            // -255 to 0 and refuses anything else, which ends the loading.
+            SetColour1(taken.text);
+            if (!VScroll1[i]->SetValue(-static_cast<int>(taken.text[i]))) return false;
+            if (i == 2) {
+                Label7.SetForeColor(tk::MakeColor(Red1, Green1, Blue1));
+                Shape2.SetFillColor(tk::MakeColor(-VScroll1[0]->Value(), -VScroll1[1]->Value(),
+                                                  -VScroll1[2]->Value()));
+            }
+            break;
+        case config::LineKind::Background:
+            SetColour2(taken.background);
+            if (i == 2)
+                Shape3[1]->SetFillColor(
+                    tk::MakeColor(Component(Red2), Component(Green2), Component(Blue2)));
+            break;
+    }
+    return true;
 }
 
 std::string LoadStopMessage(const Form1::LoadStop& stop) {
     using S = Form1::LoadStop;
+    const std::string file = config::kFileName;
     const std::string line = std::to_string(stop.line);
     std::string what;
     switch (stop.why) {
         case S::kComplete:
             return std::string();
         case S::kUnopened:
-            what = "brisola.ini could not be opened";
+            what = file + " could not be opened";
             break;
         case S::kEnded:
-            what = stop.line == 1 ? "brisola.ini is empty"
-                                  : "brisola.ini ends after line " + std::to_string(stop.line - 1);
+            what = stop.line == 1 ? file + " is empty"
+                                  : file + " ends after line " + std::to_string(stop.line - 1);
             break;
         case S::kNoFlag:
-            what = "brisola.ini line " + line + " is not True or False";
+            what = file + " line " + line + " is not True or False";
             break;
         case S::kNoNumber:
-            what = "brisola.ini line " + line + " is not a whole number from -32768 to 32767";
+            what = file + " line " + line + " is not a whole number from -32768 to 32767";
             break;
         case S::kNoColour:
             // The value itself was taken, and is written back as it stands.
-            what = "brisola.ini line " + line + " is " + std::to_string(stop.value) +
+            what = file + " line " + line + " is " + std::to_string(stop.value) +
                    ", not a colour from 0 to 255; it is kept as it is, but";
             break;
     }

@@ -26,12 +26,8 @@ config::MenuConfig Form1::Settings() const {
     c.browseFolder = Text2[5]->Text();
     c.flashIt = Check1.Value() == 1;
     c.exitIt = Check3.Value() == 1;
-    c.redIn = Red1;
-    c.greenIn = Green1;
-    c.blueIn = Blue1;
-    c.backRed = Red2;
-    c.backGreen = Green2;
-    c.backBlue = Blue2;
+    c.text = Colour1();
+    c.background = Colour2();
     return c;
 }
 
@@ -68,8 +64,8 @@ void Form1::Command3_Click() {
     // the file as "?": refused, naming the field, and nothing is written.
     const std::string unheld = FieldBeyondCodePage();
     if (!unheld.empty()) {
-        tk::MsgBox(unheld + " has characters that cannot be written to brisola.ini on this "
-                   "computer; nothing was written. Please replace them.",
+        tk::MsgBox(unheld + " has characters that cannot be written to " + config::kFileName +
+                       " on this computer; nothing was written. Please replace them.",
                    tk::kMsgExclamation, kTitle);
         return;
     }

@@ -91,13 +91,13 @@ void Form1::Load() {
     Image2[0]->Tag = cfg.browseFolder;
     FlashIt = cfg.flashIt;
     ExitIt = cfg.exitIt ? -1 : 0;
-    RedIn = cfg.redIn;
-    GreenIn = cfg.greenIn;
-    BlueIn = cfg.blueIn;
+    RedIn = cfg.text.red;
+    GreenIn = cfg.text.green;
+    BlueIn = cfg.text.blue;
 
     // The captions' text colour and the window's colour, as configured.
     for (int i = 0; i < 5; ++i) Label1[i]->SetForeColor(ColorOf(RedIn, GreenIn, BlueIn));
-    SetBackColor(ColorOf(cfg.backRed, cfg.backGreen, cfg.backBlue));
+    SetBackColor(ColorOf(cfg.background.red, cfg.background.green, cfg.background.blue));
 
     // An optional background picture at its own size from the corner.
     const std::string back = DriveLoc + "back.bmp";

@@ -820,12 +820,8 @@ config::MenuConfig DemoConfig() {
     c.browseFolder = "\\";
     c.flashIt = true;
     c.exitIt = false;
-    c.redIn = 0;
-    c.greenIn = 0;
-    c.blueIn = 128;
-    c.backRed = 224;
-    c.backGreen = 224;
-    c.backBlue = 232;
+    c.text = {0, 0, 128};
+    c.background = {224, 224, 232};
     return c;
 }
 

@@ -47,9 +47,8 @@ bool HasLineEnd(const std::string& s) { return s.find_first_of("\r\n") != std::s
 
 bool Same(const config::MenuConfig& a, const config::MenuConfig& b) {
     return a.captions == b.captions && a.links == b.links && a.browseFolder == b.browseFolder &&
-           a.flashIt == b.flashIt && a.exitIt == b.exitIt && a.redIn == b.redIn &&
-           a.greenIn == b.greenIn && a.blueIn == b.blueIn && a.backRed == b.backRed &&
-           a.backGreen == b.backGreen && a.backBlue == b.backBlue;
+           a.flashIt == b.flashIt && a.exitIt == b.exitIt && a.text == b.text &&
+           a.background == b.background;
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ config::MenuConfig GoodConfig() {
     c.links = {"%readme.txt", "%docs\\guide.txt", "\\menu\\docs\\", "https://example.com/", "setup.exe"};
     c.browseFolder = "\\menu\\";
     c.flashIt = true;
-    c.blueIn = 128;
-    c.backRed = c.backGreen = c.backBlue = 224;
+    c.text.blue = 128;
+    c.background = {224, 224, 224};
     return c;
 }
 

@@ -53,15 +53,14 @@ testing::AssertionResult SameConfig(const MenuConfig& actual, const MenuConfig& 
         return testing::AssertionFailure() << "flashIt is " << actual.flashIt;
     if (actual.exitIt != expected.exitIt)
         return testing::AssertionFailure() << "exitIt is " << actual.exitIt;
-    const std::int16_t MenuConfig::*colours[] = {&MenuConfig::redIn,   &MenuConfig::greenIn,
-                                                 &MenuConfig::blueIn,  &MenuConfig::backRed,
-                                                 &MenuConfig::backGreen, &MenuConfig::backBlue};
-    const char* names[] = {"redIn", "greenIn", "blueIn", "backRed", "backGreen", "backBlue"};
-    for (int i = 0; i < 6; ++i) {
-        if (actual.*colours[i] != expected.*colours[i])
-            return testing::AssertionFailure() << names[i] << " is " << actual.*colours[i]
-                                               << ", expected " << expected.*colours[i];
-    }
+    const auto colour = [](const char* name, const config::Rgb& a, const config::Rgb& e) {
+        return testing::AssertionFailure() << name << " is " << a.red << "," << a.green << ","
+                                           << a.blue << ", expected " << e.red << "," << e.green
+                                           << "," << e.blue;
+    };
+    if (actual.text != expected.text) return colour("text", actual.text, expected.text);
+    if (actual.background != expected.background)
+        return colour("background", actual.background, expected.background);
     return testing::AssertionSuccess();
 }
 
@@ -100,12 +99,8 @@ MenuConfig Sample() {
     c.browseFolder = "\\docs\\";
     c.flashIt = true;
     c.exitIt = false;
-    c.redIn = 255;
-    c.greenIn = 128;
-    c.blueIn = 0;
-    c.backRed = -1;
-    c.backGreen = 300;
-    c.backBlue = 7;
+    c.text = {255, 128, 0};
+    c.background = {-1, 300, 7};
     return c;
 }
 
@@ -159,12 +154,9 @@ TEST(MenuConfigLayout, RoundTripsThroughTheFile) {
     extremes.links = {"z", std::string("nul\0inside", 10), "\xe9t\xe9", "\xff", "\x80\x81"};
     extremes.flashIt = false;
     extremes.exitIt = true;
-    extremes.redIn = std::numeric_limits<std::int16_t>::min();
-    extremes.greenIn = std::numeric_limits<std::int16_t>::max();
-    extremes.blueIn = -32767;
-    extremes.backRed = 10;
-    extremes.backGreen = -10;
-    extremes.backBlue = 1000;
+    extremes.text = {std::numeric_limits<std::int16_t>::min(),
+                     std::numeric_limits<std::int16_t>::max(), -32767};
+    extremes.background = {10, -10, 1000};
     MenuConfig longText = Sample();
     longText.captions[2] = std::string(100000, 'c');  // spans many read chunks
     MenuConfig emptyFolder = Sample();
@@ -200,8 +192,8 @@ TEST(MenuConfigReader, ShortAndMissingFiles) {
 
     MenuConfig kept = blank;  // flags and colours that were set before
     kept.flashIt = true;
-    kept.redIn = 9;
-    kept.backBlue = -4;
+    kept.text.red = 9;
+    kept.background.blue = -4;
 
     std::vector<std::string> eleven = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
                                        "\\directory\\directory\\"};
@@ -211,8 +203,8 @@ TEST(MenuConfigReader, ShortAndMissingFiles) {
     elevenRead.browseFolder = "\\directory\\directory\\";
     MenuConfig elevenKept = elevenRead;
     elevenKept.flashIt = true;
-    elevenKept.redIn = 9;
-    elevenKept.backBlue = -4;
+    elevenKept.text.red = 9;
+    elevenKept.background.blue = -4;
 
     std::vector<std::string> twelve = eleven;
     twelve.push_back("True");
@@ -224,8 +216,7 @@ TEST(MenuConfigReader, ShortAndMissingFiles) {
     fifteen.insert(fifteen.end(), {"False", "", "200"});
     MenuConfig fifteenRead = elevenRead;
     fifteenRead.flashIt = true;
-    fifteenRead.redIn = fifteenRead.greenIn = fifteenRead.blueIn = 200;
-    fifteenRead.backRed = fifteenRead.backGreen = fifteenRead.backBlue = 200;
+    fifteenRead.text = fifteenRead.background = {200, 200, 200};
 
     MenuConfig oneLine;
     oneLine.captions = {"Hello", "Hello", "Hello", "Hello", "Hello"};
@@ -237,8 +228,7 @@ TEST(MenuConfigReader, ShortAndMissingFiles) {
     oneNumber.links = oneNumber.captions;
     oneNumber.browseFolder = "1";
     oneNumber.flashIt = oneNumber.exitIt = true;
-    oneNumber.redIn = oneNumber.greenIn = oneNumber.blueIn = 1;
-    oneNumber.backRed = oneNumber.backGreen = oneNumber.backBlue = 1;
+    oneNumber.text = oneNumber.background = {1, 1, 1};
 
     struct Case {
         const char* name;
@@ -279,20 +269,14 @@ TEST(MenuConfigReader, AppliesConversionsAndKeepsValuesThatDoNotConvert) {
     lines[19] = "";           // 20: kept
     MenuConfig start;
     start.flashIt = true;
-    start.blueIn = 11;
-    start.backRed = 12;
-    start.backGreen = 13;
-    start.backBlue = 14;
+    start.text.blue = 11;
+    start.background = {12, 13, 14};
 
     MenuConfig expected = Sample();
     expected.flashIt = false;
     expected.exitIt = true;
-    expected.redIn = -5;
-    expected.greenIn = 7;
-    expected.blueIn = 11;
-    expected.backRed = 12;
-    expected.backGreen = 13;
-    expected.backBlue = 14;
+    expected.text = {-5, 7, 11};
+    expected.background = {12, 13, 14};
     EXPECT_TRUE(SameConfig(ReadBytes(Join(lines, "\r\n"), start), expected));
 }
 
@@ -389,8 +373,8 @@ TEST(MenuConfigReader, BytesThatAreNotText) {
     MenuConfig badValuesRead = Sample();
     badValuesRead.flashIt = false;
     badValuesRead.exitIt = false;
-    badValuesRead.redIn = 0;
-    badValuesRead.greenIn = 0;
+    badValuesRead.text.red = 0;
+    badValuesRead.text.green = 0;
 
     MenuConfig tenMbOnly;
     tenMbOnly.captions = {tenMb, tenMb, tenMb, tenMb, tenMb};

@@ -109,9 +109,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         menu_ = fs::path(pattern) / "menu";
         config::MenuConfig c;
-        c.backRed = 224;
-        c.backGreen = 224;
-        c.backBlue = 232;
+        c.background = {224, 224, 232};
         Put(menu_ / "brisola.exe", "MZ");
         Put(menu_ / "brisola.ini", config::FormatMenuConfig(c));
         for (const char* t : {"titlem", "title0", "title1", "title2", "title3", "title4", "titlel", "titlex"})

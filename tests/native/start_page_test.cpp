@@ -234,12 +234,8 @@ check::PageInput HostileInput() {
     in.config.links = {"%readme.txt", "%docs\\guide.txt", "%pictures\\", "%setup.exe",
                        "https://example.com/?a=1&b=\"2\""};
     in.config.browseFolder = "\\Menu Disc\\";
-    in.config.redIn = 300;  // out of range: the menu takes 255
-    in.config.greenIn = -4;
-    in.config.blueIn = 16;
-    in.config.backRed = 224;
-    in.config.backGreen = 225;
-    in.config.backBlue = 232;
+    in.config.text = {300, -4, 16};  // 300 and -4 out of range: the menu takes 255 and 0
+    in.config.background = {224, 225, 232};
     return in;
 }
 

@@ -121,12 +121,8 @@ TEST_F(StartupTest, ConfigurationFillsCaptionsLinksFlagsAndColours) {
     cfg.browseFolder = "\\docs\\";
     cfg.flashIt = true;
     cfg.exitIt = true;
-    cfg.redIn = 10;
-    cfg.greenIn = 20;
-    cfg.blueIn = 30;
-    cfg.backRed = 200;
-    cfg.backGreen = 210;
-    cfg.backBlue = 220;
+    cfg.text = {10, 20, 30};
+    cfg.background = {200, 210, 220};
     world().AddFile("D:\\MENU\\BRISOLA.INI", config::FormatMenuConfig(cfg));
     ASSERT_TRUE(Start());
     menu::Form1& f = form();
@@ -143,12 +139,8 @@ TEST_F(StartupTest, ConfigurationFillsCaptionsLinksFlagsAndColours) {
 
 TEST_F(StartupTest, ComponentsOutOfRangeAreClamped) {
     config::MenuConfig cfg;
-    cfg.redIn = 300;
-    cfg.greenIn = -5;
-    cfg.blueIn = 255;
-    cfg.backRed = 32767;
-    cfg.backGreen = -32768;
-    cfg.backBlue = 256;
+    cfg.text = {300, -5, 255};
+    cfg.background = {32767, -32768, 256};
     world().AddFile("D:\\menu\\brisola.ini", config::FormatMenuConfig(cfg));
     ASSERT_TRUE(Start());
     EXPECT_EQ(form().Label1[2]->ForeColor(), tk::MakeColor(255, 0, 255));

@@ -27,15 +27,11 @@ constexpr std::uint64_t kLargestIni = 16u << 20;
 constexpr std::uint64_t kLargestMedia = 256u << 20;
 constexpr std::size_t kLongestJolietPath = 240;
 
-const char* const kLineNames[config::kLines] = {
-    "the caption of button 1", "the link of button 1", "the caption of button 2",
-    "the link of button 2",    "the caption of button 3", "the link of button 3",
-    "the caption of button 4", "the link of button 4", "the caption of button 5",
-    "the link of button 5",    "the browse folder",     "flash the pointed button",
-    "end the menu after a click", "reserved",           "button text red",
-    "button text green",       "button text blue",      "background red",
-    "background green",        "background blue",
-};
+// The line's number and its name, as the findings name a line: "line 2 (the
+// link of button 1)".
+std::string LineCalled(int n) {
+    return " line " + std::to_string(n) + " (" + config::kLayout[n - 1].name + ")";
+}
 
 struct Node {
     std::string name;  // UTF-8
@@ -281,7 +277,7 @@ void Checker::CheckEncoding(const std::string& bytes, const std::string& where) 
         for (char ch : line) wide = wide || static_cast<unsigned char>(ch) >= 0x80;
         std::vector<char32_t> code;
         if (!wide || !DecodeUtf8(line, code)) continue;
-        Add(Severity::kWarning, where + " line " + std::to_string(n) + " (" + kLineNames[n - 1] + ")",
+        Add(Severity::kWarning, where + LineCalled(n),
             "the menu shows " + Quoted(line) + ", since the file seems saved as UTF-8, where it means \"" +
                 line + "\"" + save);
         return;
@@ -332,16 +328,17 @@ void Checker::CheckConfig() {
                 std::to_string(count + 1) + " to 20 all take the text of line " + n +
                 ". Save it again with the editor, or add the missing lines");
     }
-    for (int n = 12; n <= count; ++n) {
+    for (int n = 1; n <= count; ++n) {
+        const config::LineSpec& spec = config::kLayout[n - 1];
         const std::string& text = lines[n - 1];
-        const std::string at = where + " line " + std::to_string(n) + " (" + kLineNames[n - 1] + ")";
-        if (n == 12 || n == 13) {
+        const std::string at = where + LineCalled(n);
+        if (config::IsFlagLine(spec)) {
             bool flag;
             if (!config::ParseFlag(text, flag))
                 Add(Severity::kError, at,
                     Quoted(text) + " is neither True nor False, so the menu leaves this option off. "
                                    "Write True or False");
-        } else if (n >= 15) {
+        } else if (config::IsNumberLine(spec)) {
             std::int16_t value;
             if (!config::ParseNumber(text, value)) {
                 Add(Severity::kError, at,
@@ -358,10 +355,11 @@ void Checker::CheckConfig() {
     config::StringInput again(bytes);
     config::MenuConfig cfg;
     config::ReadMenuConfig(&again, cfg);
-    for (int b = 0; b < config::kButtons; ++b) {
-        if (2 * b + 2 <= count) CheckLink(2 * b + 2, cfg.links[b]);
+    for (int n = 1; n <= count; ++n) {
+        const config::LineSpec& spec = config::kLayout[n - 1];
+        if (spec.kind == config::LineKind::Link) CheckLink(n, cfg.links[spec.index]);
+        if (spec.kind == config::LineKind::BrowseFolder) CheckBrowse(cfg.browseFolder);
     }
-    if (count >= 11) CheckBrowse(cfg.browseFolder);
 }
 
 const Node* Checker::Resolve(const std::string& target, const std::string& where, const std::string& said,
@@ -459,7 +457,7 @@ void Checker::CheckLink(int line, const std::string& link) {
     if (link.empty()) return;
     const menu::Launch launch = menu::ButtonLaunch(link, menuPath_, AnsiLeadByte);
     const std::string where =
-        shownPrefix_ + config::kFileName + " line " + std::to_string(line) + " (" + kLineNames[line - 1] + ")";
+        shownPrefix_ + config::kFileName + LineCalled(line);
     const std::string said = "the link " + Quoted(link);
     if (!CheckShellLimits(launch.target, launch.workingFolder, where, said)) return;
     if (link[0] != '%' && link[0] != '\\') return;  // web addresses and other drives: the shell's business

@@ -77,7 +77,8 @@ ConvertReport ConvertFolder(const std::string& folder) {
         config::StringInput input(bytes);
         config::MenuConfig cfg;
         config::ReadMenuConfig(&input, cfg);
-        background = tk::MakeColor(Clamp(cfg.backRed), Clamp(cfg.backGreen), Clamp(cfg.backBlue));
+        background = tk::MakeColor(Clamp(cfg.background.red), Clamp(cfg.background.green),
+                                   Clamp(cfg.background.blue));
     } else {
         out.lines.push_back(std::string("note: ") + config::kFileName +
                             ": not there or not readable, so the background colour is black, as the menu's "

@@ -212,9 +212,9 @@ std::string Base64(const std::string& bytes) {
     return out;
 }
 
-std::string HexColour(int r, int g, int b) {
+std::string HexColour(const config::Rgb& colour) {
     std::string out = "#";
-    for (int c : {r, g, b}) {
+    for (int c : {colour.red, colour.green, colour.blue}) {
         c = c < 0 ? 0 : c > 255 ? 255 : c;  // as the menu takes a colour out of range
         out += kHex[c >> 4];
         out += kHex[c & 15];
@@ -515,8 +515,8 @@ std::string HtmlEscape(const std::string& text) {
 
 std::string MakeStartPage(const PageInput& in) {
     const config::MenuConfig& c = in.config;
-    const std::string text = HexColour(c.redIn, c.greenIn, c.blueIn);
-    const std::string back = HexColour(c.backRed, c.backGreen, c.backBlue);
+    const std::string text = HexColour(c.text);
+    const std::string back = HexColour(c.background);
     const std::string title = HtmlEscape(in.title);
     std::string page =
         "<!DOCTYPE html>\n"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/rows.h"
 #include "tests/native/editor_fixture.h"
 
 namespace testing_editor {
@@ -11,36 +12,40 @@ namespace {
 
 using WindowTest = EditorTest;
 
-TEST_F(WindowTest, StartUpSetsCaptionHelpFileAndShowsTheWindowWithFocusInTheFirstField) {
-    struct Case {
-        tk::Version version;
-        const char* appPath;
-        const char* caption;
-        const char* helpFile;
-    };
-    const Case cases[] = {
-        {{1, 0, 1}, "D:\\editor", "Velmora INI Programmer  (1.0.1)", "D:\\editor\\Brisola.hlp"},
-        {{2, 13, 407}, "C:\\a b", "Velmora INI Programmer  (2.13.407)", "C:\\a b\\Brisola.hlp"},
-        {{1, 0, 1}, "E:\\", "Velmora INI Programmer  (1.0.1)", "E:\\Brisola.hlp"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.caption);
-        TearDown();
-        SetUp();
-        world().version = c.version;
-        world().appPath = c.appPath;
-        EXPECT_EQ(form().Caption(), "Velmora INI Programmer");
-        EXPECT_FALSE(form().Visible());
-        ASSERT_TRUE(Start());
-        EXPECT_EQ(form().Caption(), c.caption);
-        EXPECT_EQ(world().helpFile, c.helpFile);
-        EXPECT_TRUE(form().Visible());
-        EXPECT_EQ(form().ActiveControl(), form().Text1[0]);
-        ASSERT_TRUE(sim::Press(form(), sim::Key::F1));
-        ASSERT_EQ(world().Count("WinHelp"), 1);
-        EXPECT_EQ(world().CallsNamed("WinHelp")[0].text[0], c.helpFile);
-    }
+struct StartUpRow {
+    const char* name;
+    tk::Version version;
+    const char* appPath;
+    const char* caption;
+    const char* helpFile;
+};
+const StartUpRow kStartUpRows[] = {
+    {"first release", {1, 0, 1}, "D:\\editor", "Velmora INI Programmer  (1.0.1)", "D:\\editor\\Brisola.hlp"},
+    {"long version in a folder with a space", {2, 13, 407}, "C:\\a b", "Velmora INI Programmer  (2.13.407)",
+     "C:\\a b\\Brisola.hlp"},
+    {"drive root", {1, 0, 1}, "E:\\", "Velmora INI Programmer  (1.0.1)", "E:\\Brisola.hlp"},
+};
+
+class StartUpTest : public EditorTest, public testing::WithParamInterface<StartUpRow> {};
+
+TEST_P(StartUpTest, SetsCaptionHelpFileAndShowsTheWindowWithFocusInTheFirstField) {
+    const StartUpRow& c = GetParam();
+    world().version = c.version;
+    world().appPath = c.appPath;
+    EXPECT_EQ(form().Caption(), "Velmora INI Programmer");
+    EXPECT_FALSE(form().Visible());
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(form().Caption(), c.caption);
+    EXPECT_EQ(world().helpFile, c.helpFile);
+    EXPECT_TRUE(form().Visible());
+    EXPECT_EQ(form().ActiveControl(), form().Text1[0]);
+    ASSERT_TRUE(sim::Press(form(), sim::Key::F1));
+    ASSERT_EQ(world().Count("WinHelp"), 1);
+    EXPECT_EQ(world().CallsNamed("WinHelp")[0].text[0], c.helpFile);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, StartUpTest, testing::ValuesIn(kStartUpRows),
+                         testing_rows::ByName());
 
 TEST_F(WindowTest, ASecondInstanceEndsWithoutShowingOrReadingAnything) {
     world().prevInstance = true;

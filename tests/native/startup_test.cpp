@@ -1,5 +1,6 @@
 // The menu's start-up on the simulated world.
 #include "config/menu_config.h"
+#include "tests/common/rows.h"
 #include "tests/native/menu_fixture.h"
 
 namespace testing_menu {
@@ -148,50 +149,52 @@ TEST_F(StartupTest, ComponentsOutOfRangeAreClamped) {
     EXPECT_EQ(form().RedIn, 300);
 }
 
-TEST_F(StartupTest, BackgroundPictureOnlyFromAnOrdinaryReadableBmp) {
-    struct Case {
-        const char* name;
-        std::function<void(sim::World&)> setUp;
-        bool hasPicture;
-    };
-    const Case cases[] = {
-        {"present", [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", Bmp(20, 10)); }, true},
-        {"upper-case name", [](sim::World& w) { w.AddFile("D:\\menu\\BACK.BMP", Bmp(20, 10)); }, true},
-        {"missing", [](sim::World&) {}, false},
-        {"empty", [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", ""); }, false},
-        {"not a picture", [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", "hello, world"); }, false},
-        {"truncated header",
-         [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", Bmp(20, 10).substr(0, 20)); }, false},
-        {"absurd size",
-         [](sim::World& w) {
-             std::string b = Bmp(2, 2);
-             b[18] = b[19] = b[20] = '\x7f';
-             b[22] = b[23] = b[24] = '\x7f';
-             w.AddFile("D:\\menu\\back.bmp", b);
-         },
-         false},
-        {"folder", [](sim::World& w) { w.AddFolder("D:\\menu\\back.bmp"); }, false},
-        {"hidden", [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", Bmp(4, 4), sim::kHidden); }, false},
-        {"unreadable",
-         [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", Bmp(4, 4), sim::kUnreadable); }, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        c.setUp(world());
-        ASSERT_TRUE(Start());
-        if (c.hasPicture) {
-            ASSERT_NE(form().Picture(), nullptr);
-            EXPECT_EQ(form().Picture()->Width(), 20);
-            EXPECT_EQ(form().Picture()->Pixel(0, 0), 0x336699u);
-        } else {
-            EXPECT_EQ(form().Picture(), nullptr);
-        }
-        // Whatever the file, the start-up goes on to the end.
-        EXPECT_EQ(form().Timer3.Interval(), 600);
+struct BackgroundRow {
+    const char* name;
+    std::function<void(sim::World&)> setUp;
+    bool hasPicture;
+};
+const BackgroundRow kBackgroundRows[] = {
+    {"present", [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", Bmp(20, 10)); }, true},
+    {"upper-case name", [](sim::World& w) { w.AddFile("D:\\menu\\BACK.BMP", Bmp(20, 10)); }, true},
+    {"missing", [](sim::World&) {}, false},
+    {"empty", [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", ""); }, false},
+    {"not a picture", [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", "hello, world"); }, false},
+    {"truncated header",
+     [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", Bmp(20, 10).substr(0, 20)); }, false},
+    {"absurd size",
+     [](sim::World& w) {
+         std::string b = Bmp(2, 2);
+         b[18] = b[19] = b[20] = '\x7f';
+         b[22] = b[23] = b[24] = '\x7f';
+         w.AddFile("D:\\menu\\back.bmp", b);
+     },
+     false},
+    {"folder", [](sim::World& w) { w.AddFolder("D:\\menu\\back.bmp"); }, false},
+    {"hidden", [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", Bmp(4, 4), sim::kHidden); }, false},
+    {"unreadable",
+     [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", Bmp(4, 4), sim::kUnreadable); }, false},
+};
+
+class BackgroundPictureTest : public StartupTest, public testing::WithParamInterface<BackgroundRow> {};
+
+TEST_P(BackgroundPictureTest, OnlyFromAnOrdinaryReadableBmp) {
+    const BackgroundRow& c = GetParam();
+    c.setUp(world());
+    ASSERT_TRUE(Start());
+    if (c.hasPicture) {
+        ASSERT_NE(form().Picture(), nullptr);
+        EXPECT_EQ(form().Picture()->Width(), 20);
+        EXPECT_EQ(form().Picture()->Pixel(0, 0), 0x336699u);
+    } else {
+        EXPECT_EQ(form().Picture(), nullptr);
     }
+    // Whatever the file, the start-up goes on to the end.
+    EXPECT_EQ(form().Timer3.Interval(), 600);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, BackgroundPictureTest, testing::ValuesIn(kBackgroundRows),
+                         testing_rows::ByName());
 
 }  // namespace
 }  // namespace testing_menu

@@ -167,6 +167,10 @@ TEST(MakePicture, KeepsEveryPixel) {
 }
 
 TEST(Pictures, TheBitmapGoesWithTheLastReference) {
+    // A process's first memory DC brings objects of the system's own with it
+    // that stay: made here first, so that the counts below see the picture
+    // alone when this case runs in a process of its own.
+    DeleteDC(CreateCompatibleDC(nullptr));
     const long pictures = tk::LivePictures();
     const int gdi = GdiObjectCount();
     ASSERT_GT(gdi, 0);

@@ -5,7 +5,7 @@
 
 #include <iterator>
 
-#include "menu/pictures.h"
+#include "disc/pictures.h"
 #include "toolkit/picture.h"
 #include "toolkit/screen.h"
 
@@ -139,8 +139,8 @@ Form1::Form1()
     // finer screen larger, as sharp as the menu draws it there and in
     // proportion with its caption. The image stretches it to its size, which
     // the picture already has.
-    SPic[0]->SetPicture(tk::MakePicture(menu::DrawButtonFace(
-        menu::FaceLook::Normal, tk::PixelsX(SPic[0]->Width()), tk::PixelsY(SPic[0]->Height()))));
+    SPic[0]->SetPicture(tk::MakePicture(disc::DrawButtonFace(
+        disc::FaceLook::Normal, tk::PixelsX(SPic[0]->Width()), tk::PixelsY(SPic[0]->Height()))));
 
     // Each bar: -255 at the top to 0 at the bottom, arrows by 5, the trough by 10.
     for (int i = 0; i < 3; ++i) {

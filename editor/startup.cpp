@@ -5,11 +5,12 @@
 // results, so a step that cannot be done leaves things as they were and the
 // next one runs. The loading is different: it stops at its first failure
 // and keeps whatever it had filled in by then.
-#include <algorithm>
 #include <memory>
 
 #include "config/lines.h"
 #include "config/menu_config.h"
+#include "disc/colour.h"
+#include "disc/media.h"
 #include "editor/form1.h"
 #include "toolkit/events.h"
 #include "toolkit/files.h"
@@ -48,17 +49,9 @@ void Form1::Load() {
     Text1[0]->SetFocus();
 }
 
-namespace {
-constexpr std::size_t kShortestFound = 4;  // a found file's name is at least this long
-
-// Components out of range are stored and written back as they are; the
-// sample shows them at the nearer end of the range.
-int Component(int value) { return std::min(255, std::max(0, value)); }
-}  // namespace
-
 Form1::LoadStop Form1::LoadSettings() {
     const std::string path = InFolder(tk::AppPath(), config::kFileName);
-    if (tk::Dir(path).size() < kShortestFound) return LoadStop();
+    if (tk::Dir(path).size() < disc::kShortestFound) return LoadStop();
 
     // The file closes when this returns, at whichever line it stopped.
     std::unique_ptr<tk::InputFile> file = tk::OpenInput(path);
@@ -112,10 +105,13 @@ bool Form1::ShowLine(const config::LineSpec& line, const config::MenuConfig& tak
             }
             break;
         case config::LineKind::Background:
+            // Components out of range are stored and written back as they
+            // are; the sample shows them at the nearer end of the range.
             SetColour2(taken.background);
             if (i == 2)
-                Shape3[1]->SetFillColor(
-                    tk::MakeColor(Component(Red2), Component(Green2), Component(Blue2)));
+                Shape3[1]->SetFillColor(tk::MakeColor(disc::ShownComponent(Red2),
+                                                      disc::ShownComponent(Green2),
+                                                      disc::ShownComponent(Blue2)));
             break;
     }
     return true;

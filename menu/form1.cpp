@@ -2,11 +2,16 @@
 // their hidden holders, and the wiring of events to handlers.
 #include "menu/form1.h"
 
-#include "menu/pictures.h"
+#include "disc/pictures.h"
+#include "disc/sizes.h"
 #include "toolkit/screen.h"
 
 namespace menu {
 namespace {
+
+using disc::ExitLook;
+using disc::FaceLook;
+using disc::TabLook;
 
 tk::FormStyle Design() {
     tk::FormStyle style;
@@ -53,7 +58,7 @@ std::unique_ptr<tk::Image> Holder(tk::Form& form, tk::Rect place, Draw draw) {
 
 Form1::Form1()
     : tk::Form(Design()),
-      Image5(*this, tk::Rect{40, 60, 2640, 1095}, false, true),
+      Image5(*this, tk::Rect{40, 60, disc::kTitleWidthTwips, disc::kTitleHeightTwips}, false, true),
       Label2(*this, tk::Rect{200, 480, 2320, 255}, "Loading Images...", LoadingStyle(), false),
       Image3(*this, tk::Rect{45, 1695, 135, 1215}) {
     Image2[0].reset(new tk::Image(*this, tk::Rect{45, 1260, 135, 255}));
@@ -69,17 +74,17 @@ Form1::Form1()
                               FaceLook::Lit};
     for (int k = 0; k < 4; ++k) {
         SPic[k] = Holder(*this, tk::Rect{3120, 120.0 + 240 * k, 2445, 255},
-                         [&](int w, int h) { return DrawButtonFace(faces[k], w, h); });
+                         [&](int w, int h) { return disc::DrawButtonFace(faces[k], w, h); });
     }
     const ExitLook bars[] = {ExitLook::Normal, ExitLook::Highlighted, ExitLook::Pressed};
     for (int k = 0; k < 3; ++k) {
         Image4[k] = Holder(*this, tk::Rect{4440.0 + 240 * k, 1200, 135, 1215},
-                           [&](int w, int h) { return DrawExitBar(bars[k], w, h); });
+                           [&](int w, int h) { return disc::DrawExitBar(bars[k], w, h); });
     }
     const TabLook tabs[] = {TabLook::Yellow, TabLook::Cream, TabLook::Red};
     for (int k = 1; k <= 3; ++k) {
         Image2[k] = Holder(*this, tk::Rect{5160.0 + 120 * (k - 1), 1200, 135, 255},
-                           [&](int w, int h) { return DrawBrowseTab(tabs[k - 1], w, h); });
+                           [&](int w, int h) { return disc::DrawBrowseTab(tabs[k - 1], w, h); });
     }
 
     Timer1.Tick = [this] { Timer1_Timer(); };

@@ -18,6 +18,7 @@
 // Titles shown here play no sound and leave the title cache key alone; a
 // title file that cannot be loaded leaves the title area as it was, and the
 // step still does the rest of its work.
+#include "disc/media.h"
 #include "menu/form1.h"
 #include "toolkit/picture.h"
 #include "toolkit/random.h"
@@ -40,7 +41,7 @@ void Form1::Timer3_Timer() {
             do {
                 IdleCur = static_cast<std::int16_t>(4.999999 * tk::Rnd());
             } while (IdleCur == IdlePrev);
-            LoadTitle(DriveLoc + "title" + std::to_string(IdleCur) + ".bmp");
+            LoadTitle(DriveLoc + disc::ButtonTitle(IdleCur));
             Image1[IdleCur]->SetPicture(SPic[3]->Picture());
             Image1[IdlePrev]->SetPicture(SPic[0]->Picture());
         } else if (IdleMode == 1) {
@@ -55,7 +56,7 @@ void Form1::Timer3_Timer() {
             if (IdleCur == 1) {
                 Image5.SetPicture(nullptr);
             } else {
-                LoadTitle(DriveLoc + "titlem.bmp");
+                LoadTitle(DriveLoc + disc::kMainTitle);
             }
         } else if (IdleMode == 2) {
             ++IdleCur;
@@ -64,7 +65,7 @@ void Form1::Timer3_Timer() {
             if (IdleCur == 1) {
                 Image5.SetPicture(nullptr);
             } else {
-                LoadTitle(DriveLoc + "titlel.bmp");
+                LoadTitle(DriveLoc + disc::kBrowseTitle);
             }
         }
 

@@ -1,7 +1,7 @@
 // Link launching: the button and browse-tab clicks. Neither handler yields
 // itself; the exit sequence they may end with does.
-#include "menu/links.h"
-
+#include "disc/links.h"
+#include "disc/media.h"
 #include "menu/form1.h"
 #include "toolkit/codepage.h"
 #include "toolkit/msgbox.h"
@@ -17,15 +17,15 @@ constexpr int kFileNotFound = 2;
 // The shell's answer, or file-not-found for a request the shell must not be
 // handed (see ShellTakes).
 int Open(tk::WindowHandle hwnd, const std::string& target, const std::string& folder) {
-    if (!ShellTakes(target, folder, tk::RunsOnWine())) return kFileNotFound;
+    if (!disc::ShellTakes(target, folder, tk::RunsOnWine())) return kFileNotFound;
     return winapi::ShellExecuteA(hwnd, nullptr, target, nullptr, folder, winapi::SW_SHOWMAXIMIZED);
 }
 
 }  // namespace
 
 void Form1::Label1_Click(int index) {
-    winapi::sndPlaySoundA(DriveLoc + "button.wav", winapi::SND_ASYNC);
-    const Launch launch = ButtonLaunch(Label1[index]->Tag, tk::AppPath(), tk::IsLeadByte);
+    winapi::sndPlaySoundA(DriveLoc + disc::kButtonSound, winapi::SND_ASYNC);
+    const disc::Launch launch = disc::ButtonLaunch(Label1[index]->Tag, tk::AppPath(), tk::IsLeadByte);
     const int result = Open(Hwnd(), launch.target, launch.workingFolder);
     if (result == kFileNotFound) {
         tk::MsgBox("Velmora cannot find the specified file:\r\n" + launch.target, tk::kMsgCritical,
@@ -38,7 +38,7 @@ void Form1::Label1_Click(int index) {
 }
 
 void Form1::Image2_Click(int /*index*/) {
-    const std::string target = BrowseTarget(DriveLoc, Image2[0]->Tag);
+    const std::string target = disc::BrowseTarget(DriveLoc, Image2[0]->Tag);
     Open(Hwnd(), target, target);  // whatever the answer, the menu leaves
     ExitSequence();
 }

@@ -7,6 +7,7 @@
 // leaving an element: the last element pointed at stays active. Presses and
 // releases act at any time, play no sound and leave the active element and
 // the idle counter alone; which mouse button is down makes no difference.
+#include "disc/media.h"
 #include "menu/form1.h"
 #include "toolkit/winapi.h"
 
@@ -33,13 +34,13 @@ void Form1::ElementMove(int element, const std::string& titleFile) {
 }
 
 void Form1::Label1_MouseMove(int index) {
-    ElementMove(index, "title" + std::to_string(index) + ".bmp");
+    ElementMove(index, disc::ButtonTitle(index));
 }
 
 // The browse tab makes no element active.
-void Form1::Image2_MouseMove(int /*index*/) { ElementMove(-2, "titlel.bmp"); }
+void Form1::Image2_MouseMove(int /*index*/) { ElementMove(-2, disc::kBrowseTitle); }
 
-void Form1::Image3_MouseMove() { ElementMove(-1, "titlex.bmp"); }
+void Form1::Image3_MouseMove() { ElementMove(-1, disc::kExitTitle); }
 
 void Form1::Label1_MouseDown(int index) { Image1[index]->SetPicture(SPic[2]->Picture()); }
 

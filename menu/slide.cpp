@@ -5,6 +5,7 @@
 // beyond it. The form keeps its left exactly as set (the real window stands
 // at the nearest pixel), so every move brings the window strictly nearer its
 // goal and a slide always ends: a 2850-twip slide takes twelve moves.
+#include "disc/media.h"
 #include "menu/form1.h"
 #include "toolkit/events.h"
 #include "toolkit/screen.h"
@@ -54,7 +55,7 @@ void Form1::Timer2_Timer() {
 // state the menu is in, and nothing can call the exit back.
 void Form1::Image3_Click() {
     tk::DoEvents();
-    winapi::sndPlaySoundA(DriveLoc + "exit.wav", winapi::SND_ASYNC);
+    winapi::sndPlaySoundA(DriveLoc + disc::kExitSound, winapi::SND_ASYNC);
     Timer1.SetInterval(0);
     Image3.SetPicture(Image4[0]->Picture());
     tk::DoEvents();

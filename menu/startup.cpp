@@ -4,9 +4,10 @@
 // their result instead of throwing, so a step that cannot be done (a
 // background picture that does not load) simply leaves things as they were
 // and the next step runs.
-#include <algorithm>
-
 #include "config/menu_config.h"
+#include "disc/colour.h"
+#include "disc/media.h"
+#include "disc/sizes.h"
 #include "menu/form1.h"
 #include "toolkit/events.h"
 #include "toolkit/files.h"
@@ -21,17 +22,12 @@
 namespace menu {
 namespace {
 
-constexpr double kWidth = 2850;
-constexpr double kHeight = 3090;
 constexpr std::size_t kShortestFolder = 4;   // "D:\" and shorter is a root
-constexpr std::size_t kShortestFound = 4;    // a found back.bmp has a name this long
 
 // Colour components beyond 0..255 come only from hand-edited files; they are
 // clamped into range rather than dropping the colour.
-int Component(int value) { return std::min(255, std::max(0, value)); }
-
 tk::Color ColorOf(int r, int g, int b) {
-    return tk::MakeColor(Component(r), Component(g), Component(b));
+    return tk::MakeColor(disc::ShownComponent(r), disc::ShownComponent(g), disc::ShownComponent(b));
 }
 
 }  // namespace
@@ -63,8 +59,8 @@ void Form1::Load() {
     // this width, then still lies on a pixel, and the window at rest ends
     // at the screen's right edge instead of a pixel past it. At 15 twips a
     // pixel this is 2850 itself.
-    SetWidth(tk::PixelsX(kWidth) * tk::TwipsPerPixelX());
-    SetHeight(kHeight);
+    SetWidth(tk::PixelsX(disc::kWindowWidthTwips) * tk::TwipsPerPixelX());
+    SetHeight(disc::kWindowHeightTwips);
     DriveLoc = folder + "\\";
     Hide();
     ActBut = -2;
@@ -100,15 +96,15 @@ void Form1::Load() {
     SetBackColor(ColorOf(cfg.background.red, cfg.background.green, cfg.background.blue));
 
     // An optional background picture at its own size from the corner.
-    const std::string back = DriveLoc + "back.bmp";
-    if (tk::Dir(back).size() >= kShortestFound) {
+    const std::string back = DriveLoc + disc::kBackPicture;
+    if (tk::Dir(back).size() >= disc::kShortestFound) {
         SetPicture(tk::LoadPicture(back));
     } else {
         SetPicture(nullptr);
     }
 
     // The start sound plays on while the window comes in.
-    winapi::sndPlaySoundA(DriveLoc + "enter.wav", winapi::SND_ASYNC);
+    winapi::sndPlaySoundA(DriveLoc + disc::kEnterSound, winapi::SND_ASYNC);
 
     // Just beyond the right edge of the screen, always on top.
     SetTop(0);

@@ -4,6 +4,7 @@
 // file again, and the picture it replaces is released with its last
 // reference. The title cache key (Image5's Tag) only spares a re-read while
 // the pointer stays over one element.
+#include "disc/media.h"
 #include "menu/form1.h"
 #include "toolkit/events.h"
 #include "toolkit/picture.h"
@@ -14,7 +15,7 @@ namespace menu {
 void Form1::SwitchTitle(const std::string& fileName, bool playSound) {
     const std::string key = DriveLoc + fileName;
     if (key == Image5.Tag) return;
-    if (playSound) winapi::sndPlaySoundA(DriveLoc + "option.wav", winapi::SND_ASYNC);
+    if (playSound) winapi::sndPlaySoundA(DriveLoc + disc::kOptionSound, winapi::SND_ASYNC);
     tk::PictureRef picture = tk::LoadPicture(key);
     if (!picture) return;  // keep the title and the key; the next move tries again
     Image5.SetPicture(std::move(picture));
@@ -24,7 +25,7 @@ void Form1::SwitchTitle(const std::string& fileName, bool playSound) {
 void Form1::ShowMainTitle() {
     if (!Image5.Visible()) Preload();
     ActBut = -2;
-    SwitchTitle("titlem.bmp", false);
+    SwitchTitle(disc::kMainTitle, false);
 }
 
 // A file that cannot be read as a picture is passed over: the preload must

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "config/menu_config.h"
+#include "disc/media.h"
+#include "disc/sizes.h"
 #include "toolkit/bmp_write.h"
 
 namespace {
@@ -345,8 +347,8 @@ void DrawText(Image& image, int x, int y, const std::string& text, const TextSty
 // ---------------------------------------------------------------------------
 // Title pictures
 
-constexpr int kTitleWidth = 176;
-constexpr int kTitleHeight = 73;
+constexpr int kTitleWidth = disc::kTitleWidth;
+constexpr int kTitleHeight = disc::kTitleHeight;
 constexpr int kTitleMargin = 8;  // text keeps this far from the picture's edges
 
 struct Scheme {
@@ -548,7 +550,7 @@ Image DrawTitle(const TitleDesign& design) {
 // Each title its own colours: the menu swaps pictures as the pointer moves,
 // and the change should be seen at once.
 const TitleDesign kTitles[] = {
-    {"titlem.bmp", "VELMORA", "demo disc", 3,
+    {disc::kMainTitle, "VELMORA", "demo disc", 3,
      {MakeRgb(14, 24, 72), MakeRgb(44, 78, 160), MakeRgb(6, 10, 32), MakeRgb(120, 150, 230),
       MakeRgb(230, 190, 90), MakeRgb(255, 236, 160), MakeRgb(228, 170, 60),
       MakeRgb(210, 222, 255), MakeRgb(0, 0, 16)}},
@@ -572,11 +574,11 @@ const TitleDesign kTitles[] = {
      {MakeRgb(100, 10, 20), MakeRgb(180, 40, 50), MakeRgb(40, 0, 6), MakeRgb(240, 140, 140),
       MakeRgb(255, 200, 190), MakeRgb(255, 255, 255), MakeRgb(255, 215, 210),
       MakeRgb(255, 225, 220), MakeRgb(40, 0, 0)}},
-    {"titlel.bmp", "Browse the disc", "its files and folders", 2,
+    {disc::kBrowseTitle, "Browse the disc", "its files and folders", 2,
      {MakeRgb(40, 66, 14), MakeRgb(100, 140, 40), MakeRgb(16, 28, 4), MakeRgb(200, 230, 140),
       MakeRgb(230, 245, 170), MakeRgb(255, 255, 235), MakeRgb(230, 240, 170),
       MakeRgb(238, 246, 214), MakeRgb(12, 22, 0)}},
-    {"titlex.bmp", "Exit", "close the menu", 2,
+    {disc::kExitTitle, "Exit", "close the menu", 2,
      {MakeRgb(30, 32, 38), MakeRgb(88, 92, 104), MakeRgb(8, 8, 10), MakeRgb(170, 176, 190),
       MakeRgb(200, 204, 214), MakeRgb(255, 255, 255), MakeRgb(196, 200, 212),
       MakeRgb(220, 224, 232), MakeRgb(0, 0, 0)}},
@@ -585,7 +587,7 @@ const TitleDesign kTitles[] = {
 // The window background: pale blue-grey with a fine diamond lattice, kept
 // quiet because the buttons and their captions are drawn over it.
 Image DrawBackground() {
-    const int w = 190, h = 206;
+    const int w = disc::kWindowWidth, h = disc::kWindowHeight;
     Image image(w, h);
     const Rgb top = MakeRgb(236, 237, 244), bottom = MakeRgb(214, 216, 230);
     const Rgb line = MakeRgb(190, 194, 214);
@@ -858,12 +860,12 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     for (const TitleDesign& title : kTitles) ok &= Write(root / title.file, EncodeBmp(DrawTitle(title)));
-    ok &= Write(root / "back.bmp", EncodeBmp(DrawBackground()));
+    ok &= Write(root / disc::kBackPicture, EncodeBmp(DrawBackground()));
     ok &= Write(root / "pictures" / "lake.bmp", EncodeBmp(DrawSamplePicture()));
-    ok &= Write(root / "enter.wav", EnterSound());
-    ok &= Write(root / "option.wav", OptionSound());
-    ok &= Write(root / "button.wav", ButtonSound());
-    ok &= Write(root / "exit.wav", ExitSound());
+    ok &= Write(root / disc::kEnterSound, EnterSound());
+    ok &= Write(root / disc::kOptionSound, OptionSound());
+    ok &= Write(root / disc::kButtonSound, ButtonSound());
+    ok &= Write(root / disc::kExitSound, ExitSound());
     ok &= Write(root / "readme.txt", ReadmeText());
     ok &= Write(root / "docs" / "guide.txt", GuideText());
     ok &= Write(root / "docs" / "about.txt", AboutText());

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/links.h"
+#include "disc/links.h"
 #include "toolkit/codepage.h"
 
 namespace {
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string folder = a == std::string::npos ? "D:\\MENU" : bytes.substr(a + 1, b == std::string::npos ? b : b - a - 1);
     const std::string browse = b == std::string::npos ? "" : bytes.substr(b + 1);
 
-    const menu::Launch got = menu::ButtonLaunch(link, folder, Lead);
+    const disc::Launch got = disc::ButtonLaunch(link, folder, Lead);
 
     // The text the working-folder scan ran over, and what went in front.
     std::string scanned = link;
@@ -86,15 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(parent == link);
     }
 
-    Check(menu::BrowseTarget(folder, browse) == folder.substr(0, 2) + browse);
+    Check(disc::BrowseTarget(folder, browse) == folder.substr(0, 2) + browse);
 
-    const bool wineTakes = menu::ShellTakes(got.target, got.workingFolder, true);
-    Check(wineTakes == (got.target.size() <= menu::kLongestForWine &&
-                        got.workingFolder.size() <= menu::kLongestForWine));
-    if (menu::ShellTakes(got.target, got.workingFolder, false)) {
-        Check(got.target.size() <= menu::kLongestLongPath);
+    const bool wineTakes = disc::ShellTakes(got.target, got.workingFolder, true);
+    Check(wineTakes == (got.target.size() <= disc::kLongestForWine &&
+                        got.workingFolder.size() <= disc::kLongestForWine));
+    if (disc::ShellTakes(got.target, got.workingFolder, false)) {
+        Check(got.target.size() <= disc::kLongestLongPath);
     } else {
-        Check(got.target.size() > menu::kLongestPath || got.workingFolder.size() > menu::kLongestPath);
+        Check(got.target.size() > disc::kLongestPath || got.workingFolder.size() > disc::kLongestPath);
     }
     return 0;
 }

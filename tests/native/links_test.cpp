@@ -3,7 +3,7 @@
 #include <array>
 
 #include "config/menu_config.h"
-#include "menu/links.h"
+#include "disc/links.h"
 #include "tests/native/menu_fixture.h"
 
 namespace testing_menu {
@@ -51,7 +51,7 @@ TEST(ButtonLaunch, LinksBecomeTargetAndWorkingFolderByTheTextRules) {
         {"100 000 characters", longLink, D, "D:" + longLink, "D:" + longHead},
     };
     for (const LaunchRow& r : rows) {
-        const menu::Launch got = menu::ButtonLaunch(r.link, r.programFolder);
+        const disc::Launch got = disc::ButtonLaunch(r.link, r.programFolder);
         EXPECT_TRUE(got.target == r.target) << r.name << ": target " << got.target.substr(0, 80);
         EXPECT_TRUE(got.workingFolder == r.workingFolder)
             << r.name << ": working folder " << got.workingFolder.substr(0, 80);
@@ -69,7 +69,7 @@ TEST(BrowseTarget, IsTheDriveFollowedDirectlyByTheFolder) {
         {"C:\\x", "D:C:\\x"},
         {"\\directory\\directory\\", "D:\\directory\\directory\\"},
     };
-    for (const Row& r : rows) EXPECT_EQ(menu::BrowseTarget("D:\\MENU\\", r.folder), r.target) << r.folder;
+    for (const Row& r : rows) EXPECT_EQ(disc::BrowseTarget("D:\\MENU\\", r.folder), r.target) << r.folder;
 }
 
 // Names in the double-byte code pages of East Asian Windows whose second
@@ -104,7 +104,7 @@ TEST(ButtonLaunch, ReadsTwoByteCharactersWhole) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.link);
         codePage = r.codePage;
-        const menu::Launch got = menu::ButtonLaunch(r.link, r.programFolder,
+        const disc::Launch got = disc::ButtonLaunch(r.link, r.programFolder,
                                                     [](unsigned char b) { return tk::IsLeadByteIn(codePage, b); });
         EXPECT_EQ(got.target, r.target);
         EXPECT_EQ(got.workingFolder, r.workingFolder);
@@ -168,7 +168,7 @@ TEST(ShellTakes, LetsThePlatformsLimitsDecide) {
         {"empty", "", "", false, true},
     };
     for (const Row& r : rows) {
-        EXPECT_EQ(menu::ShellTakes(r.target, r.folder, r.wine), r.takes) << r.name;
+        EXPECT_EQ(disc::ShellTakes(r.target, r.folder, r.wine), r.takes) << r.name;
     }
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "menu/pictures.h"
+#include "disc/pictures.h"
 #include "tests/native/menu_fixture.h"
 #include "toolkit/screen.h"
 
@@ -122,7 +122,7 @@ TEST_F(MenuScaleTest, EveryElementKeepsItsShareOfTheWindowAndRestsOnTheScreen) {
 // At 15 twips a pixel the menu's face is the design itself, pixel for
 // pixel: nothing of the menu at 96 pixels an inch changes with the scaling.
 TEST_F(MenuScaleTest, AtFifteenTwipsAPixelTheFaceIsTheDesignItself) {
-    const tk::Bitmap design = menu::DrawButtonFace(menu::FaceLook::Normal);
+    const tk::Bitmap design = disc::DrawButtonFace(disc::FaceLook::Normal);
     ASSERT_TRUE(Start());
     const tk::PictureRef& face = form().SPic[0]->Picture();
     ASSERT_EQ(face->Width(), design.width);

@@ -1,5 +1,5 @@
 // Pixel checks of the ten stored pictures against their colour rules.
-#include "menu/pictures.h"
+#include "disc/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 namespace {
 
-using menu::ExitLook;
-using menu::FaceLook;
-using menu::TabLook;
+using disc::ExitLook;
+using disc::FaceLook;
+using disc::TabLook;
 using tk::Bitmap;
 using tk::Color;
 
@@ -40,7 +40,7 @@ const FaceLook kFaceLooks[] = {FaceLook::Normal, FaceLook::Highlighted, FaceLook
 TEST(ButtonFace, BlackExactlyOnOutlineAndSeparators) {
     for (FaceLook look : kFaceLooks) {
         SCOPED_TRACE(static_cast<int>(look));
-        Bitmap bmp = menu::DrawButtonFace(look);
+        Bitmap bmp = disc::DrawButtonFace(look);
         ASSERT_EQ(bmp.width, 163);
         ASSERT_EQ(bmp.height, 17);
         for (int y = 0; y < 17; ++y) {
@@ -58,7 +58,7 @@ TEST(ButtonFace, BlackExactlyOnOutlineAndSeparators) {
 TEST(ButtonFace, RightCapMirrorsLeftCap) {
     for (FaceLook look : kFaceLooks) {
         SCOPED_TRACE(static_cast<int>(look));
-        Bitmap bmp = menu::DrawButtonFace(look);
+        Bitmap bmp = disc::DrawButtonFace(look);
         for (int y = 1; y <= 15; ++y)
             for (int x = 1; x <= 8; ++x) EXPECT_TRUE(PixelIs(bmp, 162 - x, y, bmp.At(x, y)));
     }
@@ -81,7 +81,7 @@ TEST(ButtonFace, FlatCapRingsHaveListedColours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.look));
-        Bitmap bmp = menu::DrawButtonFace(c.look);
+        Bitmap bmp = disc::DrawButtonFace(c.look);
         for (int k = 1; k <= 8; ++k) {
             Color want = c.rings[k - 1];
             for (int x : {k, 162 - k}) {
@@ -98,7 +98,7 @@ TEST(ButtonFace, FlatCapRingsHaveListedColours) {
 }
 
 TEST(ButtonFace, NormalCapRimHighlightAndLighterLowerHalf) {
-    Bitmap bmp = menu::DrawButtonFace(FaceLook::Normal);
+    Bitmap bmp = disc::DrawButtonFace(FaceLook::Normal);
     for (int x : {1, 161}) {
         for (int y = 1; y <= 15; ++y) EXPECT_TRUE(PixelIs(bmp, x, y, 0x6F6860));
     }
@@ -133,7 +133,7 @@ TEST(ButtonFace, TubeRowsRaisedAndSunken) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.look));
-        Bitmap bmp = menu::DrawButtonFace(c.look);
+        Bitmap bmp = disc::DrawButtonFace(c.look);
         for (int x = 10; x <= 152; x += 2) {
             EXPECT_TRUE(PixelIs(bmp, x, 1, c.row1));
             EXPECT_TRUE(PixelIs(bmp, x, 8, c.rows8and9));
@@ -173,7 +173,7 @@ TEST(BrowseTab, OutlineEdgesAndCentre) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.look));
-        Bitmap bmp = menu::DrawBrowseTab(c.look);
+        Bitmap bmp = disc::DrawBrowseTab(c.look);
         ASSERT_EQ(bmp.width, 9);
         ASSERT_EQ(bmp.height, 17);
         for (int x = 0; x < 9; ++x) {
@@ -203,8 +203,8 @@ TEST(BrowseTab, OutlineEdgesAndCentre) {
 }
 
 TEST(BrowseTab, RedIsCreamWithOnlyItsRedKept) {
-    Bitmap cream = menu::DrawBrowseTab(TabLook::Cream);
-    Bitmap red = menu::DrawBrowseTab(TabLook::Red);
+    Bitmap cream = disc::DrawBrowseTab(TabLook::Cream);
+    Bitmap red = disc::DrawBrowseTab(TabLook::Red);
     for (int y = 0; y < 17; ++y)
         for (int x = 0; x < 9; ++x) EXPECT_TRUE(PixelIs(red, x, y, cream.At(x, y) & 0xFF0000));
 }
@@ -228,7 +228,7 @@ TEST(ExitBar, OutlineArrowheadAndTube) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.look));
-        Bitmap bmp = menu::DrawExitBar(c.look);
+        Bitmap bmp = disc::DrawExitBar(c.look);
         ASSERT_EQ(bmp.width, 9);
         ASSERT_EQ(bmp.height, 81);
         for (int y = 0; y < 81; ++y) {
@@ -278,15 +278,15 @@ TEST(ExitBar, CapsEdgesAndCentres) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.look));
-        EXPECT_TRUE(PixelIs(menu::DrawExitBar(c.look), c.x, c.y, c.want));
+        EXPECT_TRUE(PixelIs(disc::DrawExitBar(c.look), c.x, c.y, c.want));
     }
     // Pushed-in caps: the rows around the smaller pyramids stay black.
-    Bitmap pressed = menu::DrawExitBar(ExitLook::Pressed);
+    Bitmap pressed = disc::DrawExitBar(ExitLook::Pressed);
     for (int y : {1, 15, 65, 79})
         for (int x = 0; x < 9; ++x) EXPECT_TRUE(PixelIs(pressed, x, y, kBlack));
     // Only the centre pixel of each pyramid is the brightest shade.
     for (ExitLook look : {ExitLook::Highlighted, ExitLook::Pressed}) {
-        Bitmap bmp = menu::DrawExitBar(look);
+        Bitmap bmp = disc::DrawExitBar(look);
         for (int top : {1, 65})
             for (int y = top; y < top + 15; ++y)
                 for (int x = 1; x <= 7; ++x)
@@ -296,8 +296,8 @@ TEST(ExitBar, CapsEdgesAndCentres) {
 }
 
 TEST(ExitBar, NormalCapsAreTheCreamCushion) {
-    Bitmap bar = menu::DrawExitBar(ExitLook::Normal);
-    Bitmap tab = menu::DrawBrowseTab(TabLook::Cream);
+    Bitmap bar = disc::DrawExitBar(ExitLook::Normal);
+    Bitmap tab = disc::DrawBrowseTab(TabLook::Cream);
     for (int top : {1, 65})
         for (int y = 1; y <= 15; ++y)
             for (int x = 1; x <= 7; ++x) EXPECT_TRUE(PixelIs(bar, x, top + y - 1, tab.At(x, y)));
@@ -309,7 +309,7 @@ TEST(ExitBar, NormalCapsAreTheCreamCushion) {
 // pixels an inch (12, 10 and 7.5 twips a pixel), and a very large one.
 struct Scale {
     const char* name;
-    menu::PixelSize face, tab, bar;
+    disc::PixelSize face, tab, bar;
 };
 const Scale kScales[] = {
     {"120 dpi", {204, 21}, {11, 21}, {11, 101}},
@@ -342,7 +342,7 @@ TEST(LargerFace, OutlineAndSeparatorsInProportion) {
         for (FaceLook look : kFaceLooks) {
             SCOPED_TRACE(std::string(s.name) + " look " + std::to_string(static_cast<int>(look)));
             const int w = s.face.width, h = s.face.height;
-            Bitmap bmp = menu::DrawButtonFace(look, w, h);
+            Bitmap bmp = disc::DrawButtonFace(look, w, h);
             ASSERT_EQ(bmp.width, w);
             ASSERT_EQ(bmp.height, h);
             const double kx = w / 163.0, ky = h / 17.0;
@@ -376,14 +376,14 @@ TEST(LargerFace, CapsMirroredWithTheirRings) {
         SCOPED_TRACE(s.name);
         const int w = s.face.width, h = s.face.height;
         for (FaceLook look : kFaceLooks) {
-            Bitmap bmp = menu::DrawButtonFace(look, w, h);
+            Bitmap bmp = disc::DrawButtonFace(look, w, h);
             const int capEnd = BlackRuns(bmp, h / 2)[1].first;  // the left separator
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < capEnd; ++x)
                     ASSERT_TRUE(PixelIs(bmp, w - 1 - x, y, bmp.At(x, y)))
                         << "look " << static_cast<int>(look);
         }
-        Bitmap red = menu::DrawButtonFace(FaceLook::Highlighted, w, h);
+        Bitmap red = disc::DrawButtonFace(FaceLook::Highlighted, w, h);
         const int mid = h / 2;
         const auto runs = BlackRuns(red, mid);
         const int capStart = runs[0].second + 1, capEnd = runs[1].first;
@@ -409,8 +409,8 @@ TEST(LargerFace, TubeRampSmoothAndFinelyBrushed) {
             SCOPED_TRACE(std::string(s.name) + " look " + std::to_string(static_cast<int>(l.look)));
             const int w = s.face.width, h = s.face.height;
             const double ky = h / 17.0;
-            Bitmap bmp = menu::DrawButtonFace(l.look, w, h);
-            Bitmap design = menu::DrawButtonFace(l.look);
+            Bitmap bmp = disc::DrawButtonFace(l.look, w, h);
+            Bitmap design = disc::DrawButtonFace(l.look);
             int largestStep = 0;
             for (int y = 1; y < 15; ++y)
                 largestStep = std::max(largestStep, std::abs(Luma(design.At(10, y + 1)) - Luma(design.At(10, y))));
@@ -452,15 +452,15 @@ TEST(LargerFace, TubeRampSmoothAndFinelyBrushed) {
 // arrowhead.
 TEST(LargerPictures, AtTwiceTheSizeEachDesignPixelIsABlock) {
     for (TabLook look : {TabLook::Yellow, TabLook::Cream, TabLook::Red}) {
-        Bitmap design = menu::DrawBrowseTab(look);
-        Bitmap big = menu::DrawBrowseTab(look, 18, 34);
+        Bitmap design = disc::DrawBrowseTab(look);
+        Bitmap big = disc::DrawBrowseTab(look, 18, 34);
         for (int y = 0; y < 34; ++y)
             for (int x = 0; x < 18; ++x) ASSERT_TRUE(PixelIs(big, x, y, design.At(x / 2, y / 2)));
     }
     for (ExitLook look : {ExitLook::Normal, ExitLook::Highlighted, ExitLook::Pressed}) {
         SCOPED_TRACE(static_cast<int>(look));
-        Bitmap design = menu::DrawExitBar(look);
-        Bitmap big = menu::DrawExitBar(look, 18, 162);
+        Bitmap design = disc::DrawExitBar(look);
+        Bitmap big = disc::DrawExitBar(look, 18, 162);
         for (int y = 0; y < 162; ++y) {
             for (int x = 0; x < 18; ++x) {
                 const Color want = design.At(x / 2, y / 2);
@@ -479,8 +479,8 @@ TEST(LargerPictures, ExitBarTubeAndArrowhead) {
         for (ExitLook look : {ExitLook::Normal, ExitLook::Pressed}) {
             SCOPED_TRACE(std::string(s.name) + " look " + std::to_string(static_cast<int>(look)));
             const int w = s.bar.width, h = s.bar.height;
-            Bitmap bmp = menu::DrawExitBar(look, w, h);
-            Bitmap design = menu::DrawExitBar(look);
+            Bitmap bmp = disc::DrawExitBar(look, w, h);
+            Bitmap design = disc::DrawExitBar(look);
             ASSERT_EQ(bmp.width, w);
             ASSERT_EQ(bmp.height, h);
             const double kx = w / 9.0, ky = h / 81.0;

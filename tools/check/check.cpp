@@ -7,7 +7,9 @@
 #include "config/lines.h"
 #include "config/menu_config.h"
 #include "config/values.h"
-#include "menu/links.h"
+#include "disc/links.h"
+#include "disc/media.h"
+#include "disc/sizes.h"
 #include "tools/check/host_files.h"
 #include "tools/check/media.h"
 #include "tools/check/start_page.h"
@@ -431,21 +433,21 @@ bool Checker::CheckShellLimits(const std::string& target, const std::string& wor
     // The working folder is the target up to its last separator, so the
     // target is what comes to the limit first.
     const auto describe = [&](bool wine) {
-        const std::size_t limit = menu::ShellLimit(target, wine);
+        const std::size_t limit = disc::ShellLimit(target, wine);
         const std::string kind = wine                     ? "a request"
-                                 : menu::IsAddress(target) ? "a web address"
-                                 : limit == menu::kLongestLongPath ? "a long path (\\\\?\\)"
+                                 : disc::IsAddress(target) ? "a web address"
+                                 : limit == disc::kLongestLongPath ? "a long path (\\\\?\\)"
                                                                    : "a path";
         return said + " comes to " + std::to_string(target.size()) + " characters on the disc, more than the " +
                std::to_string(limit) + " that " + (wine ? "Wine's shell" : "Windows") + " takes for " + kind;
     };
-    if (!menu::ShellTakes(target, workingFolder, false)) {
+    if (!disc::ShellTakes(target, workingFolder, false)) {
         Add(Severity::kError, where,
             describe(false) + ", so the menu does not open it and says it cannot find the specified file. "
                               "Shorten it");
         return false;
     }
-    if (!menu::ShellTakes(target, workingFolder, true)) {
+    if (!disc::ShellTakes(target, workingFolder, true)) {
         Add(Severity::kWarning, where,
             describe(true) + ": Windows opens it, but a preview under Wine says it cannot find the "
                              "specified file");
@@ -455,7 +457,7 @@ bool Checker::CheckShellLimits(const std::string& target, const std::string& wor
 
 void Checker::CheckLink(int line, const std::string& link) {
     if (link.empty()) return;
-    const menu::Launch launch = menu::ButtonLaunch(link, menuPath_, AnsiLeadByte);
+    const disc::Launch launch = disc::ButtonLaunch(link, menuPath_, AnsiLeadByte);
     const std::string where =
         shownPrefix_ + config::kFileName + LineCalled(line);
     const std::string said = "the link " + Quoted(link);
@@ -469,7 +471,7 @@ void Checker::CheckLink(int line, const std::string& link) {
 void Checker::CheckBrowse(const std::string& folder) {
     const std::string where = shownPrefix_ + config::kFileName + " line 11 (the browse folder)";
     if (folder.empty()) return;  // the drive's root
-    const std::string target = menu::BrowseTarget(menuPath_ + "\\", folder);
+    const std::string target = disc::BrowseTarget(menuPath_ + "\\", folder);
     const std::string said = "the folder " + Quoted(folder);
     if (!CheckShellLimits(target, target, where, said)) return;
     if (folder[0] != '\\') {
@@ -527,13 +529,13 @@ void Checker::CheckLeftovers(const Node& folder, const std::string& path) {
         else if (ends(".psd") || ends(".xcf") || ends(".kra"))
             what = "a drawing program's working file; it will go on the disc";
         else if (&folder == menu_) {
-            for (int i = 0; i < kMediaCount && what.empty(); ++i) {
-                const std::string stem = kMedia[i].name;
-                if (!kMedia[i].picture || lower == stem) continue;
+            for (int i = 0; i < disc::kMediaCount && what.empty(); ++i) {
+                const std::string stem = disc::kMedia[i].name;
+                if (!disc::kMedia[i].picture || lower == stem) continue;
                 for (const char* ending : kOtherPictureEndings) {
                     if (lower == stem.substr(0, stem.size() - 4) + ending ||
                         lower.compare(0, stem.size() - 4 + 9, stem.substr(0, stem.size() - 4) + "-original") == 0)
-                        what = std::string("the picture the menu shows is ") + kMedia[i].name +
+                        what = std::string("the picture the menu shows is ") + disc::kMedia[i].name +
                                "; this one will go on the disc beside it";
                 }
             }
@@ -543,8 +545,8 @@ void Checker::CheckLeftovers(const Node& folder, const std::string& path) {
 }
 
 void Checker::CheckMedia() {
-    for (int i = 0; i < kMediaCount; ++i) {
-        const Medium& m = kMedia[i];
+    for (int i = 0; i < disc::kMediaCount; ++i) {
+        const disc::Medium& m = disc::kMedia[i];
         const std::string where = shownPrefix_ + m.name;
         bool exact;
         const Node* node = Find(*menu_, m.name, exact);
@@ -611,7 +613,7 @@ void Checker::CheckMedia() {
                     ", not over the window's background. " + ConvertHint() +
                     " draw them over the background colour of brisola.ini");
         }
-        if (picture.verdict == PictureFacts::kFine && m.title && (picture.width != kTitleWidth || picture.height != kTitleHeight)) {
+        if (picture.verdict == PictureFacts::kFine && m.title && (picture.width != disc::kTitleWidth || picture.height != disc::kTitleHeight)) {
             Add(Severity::kWarning, where,
                 std::to_string(picture.width) + " x " + std::to_string(picture.height) +
                     " pixels; the title area is 176 x 73 pixels, so the menu stretches it to fit. "

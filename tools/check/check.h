@@ -35,10 +35,6 @@ struct Report {
 // The size of a 700 MB CD-R (80 minutes): 360 000 sectors of 2048 bytes.
 constexpr unsigned long long kCdBytes = 360000ull * 2048;
 
-// The title area: 2640 x 1095 twips, at 15 twips a pixel.
-constexpr int kTitleWidth = 176;
-constexpr int kTitleHeight = 73;
-
 Report CheckDisc(const std::string& folder);
 
 // One line: "error: WHERE: TEXT".

@@ -4,6 +4,9 @@
 
 #include "config/lines.h"
 #include "config/menu_config.h"
+#include "disc/colour.h"
+#include "disc/media.h"
+#include "disc/sizes.h"
 #include "tools/check/check.h"
 #include "tools/check/host_files.h"
 #include "tools/check/media.h"
@@ -26,8 +29,6 @@ const HostEntry* FindEntry(const std::vector<HostEntry>& entries, const std::str
     }
     return nullptr;
 }
-
-int Clamp(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 std::string Hex(tk::Color c) {
     char text[8];
@@ -77,8 +78,9 @@ ConvertReport ConvertFolder(const std::string& folder) {
         config::StringInput input(bytes);
         config::MenuConfig cfg;
         config::ReadMenuConfig(&input, cfg);
-        background = tk::MakeColor(Clamp(cfg.background.red), Clamp(cfg.background.green),
-                                   Clamp(cfg.background.blue));
+        background = tk::MakeColor(disc::ShownComponent(cfg.background.red),
+                                   disc::ShownComponent(cfg.background.green),
+                                   disc::ShownComponent(cfg.background.blue));
     } else {
         out.lines.push_back(std::string("note: ") + config::kFileName +
                             ": not there or not readable, so the background colour is black, as the menu's "
@@ -86,8 +88,8 @@ ConvertReport ConvertFolder(const std::string& folder) {
     }
 
     int converted = 0;
-    for (int i = 0; i < kMediaCount; ++i) {
-        const Medium& m = kMedia[i];
+    for (int i = 0; i < disc::kMediaCount; ++i) {
+        const disc::Medium& m = disc::kMedia[i];
         if (!m.picture) continue;
         const std::string name = m.name;
         const std::string stem = name.substr(0, name.size() - 4);
@@ -136,7 +138,7 @@ ConvertReport ConvertFolder(const std::string& folder) {
         }
         bool seeThrough = false;
         for (std::uint32_t p : picture.pixels) seeThrough = seeThrough || (p >> 24) != 255;
-        const int w = m.title ? kTitleWidth : kWindowWidth, h = m.title ? kTitleHeight : kWindowHeight;
+        const int w = m.title ? disc::kTitleWidth : disc::kWindowWidth, h = m.title ? disc::kTitleHeight : disc::kWindowHeight;
         Fitting fit;
         const std::string encoded = tk::EncodeBmp24(FitPicture(picture, w, h, background, &fit));
 

@@ -28,24 +28,6 @@ int S32(const std::string& b, std::size_t at) { return static_cast<std::int32_t>
 
 }  // namespace
 
-const Medium kMedia[] = {
-    {"titlem.bmp", true, true, false, "the main title"},
-    {"title0.bmp", true, true, false, "the title of button 1"},
-    {"title1.bmp", true, true, false, "the title of button 2"},
-    {"title2.bmp", true, true, false, "the title of button 3"},
-    {"title3.bmp", true, true, false, "the title of button 4"},
-    {"title4.bmp", true, true, false, "the title of button 5"},
-    {"titlel.bmp", true, true, false, "the title of the browse tab"},
-    {"titlex.bmp", true, true, false, "the title of the exit bar"},
-    {"back.bmp", true, false, true, "the window's background"},
-    // Where a sound is missing Windows plays its default sound.
-    {"enter.wav", false, false, true, "the sound at start"},
-    {"option.wav", false, false, true, "the sound when pointing at a button"},
-    {"button.wav", false, false, true, "the sound of a click"},
-    {"exit.wav", false, false, true, "the sound at the end"},
-};
-const int kMediaCount = sizeof kMedia / sizeof kMedia[0];
-
 std::string ForeignPictureKind(const std::string& b) {
     if (b.compare(0, 4, "\x89PNG") == 0) return "PNG";
     if (b.compare(0, 3, "\xFF\xD8\xFF") == 0) return "JPEG";

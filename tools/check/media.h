@@ -6,21 +6,6 @@
 
 namespace check {
 
-// The files the menu reads beside itself.
-struct Medium {
-    const char* name;
-    bool picture;
-    bool title;     // a picture of the 176 x 73 title area
-    bool optional;  // the menu does without it and nothing is amiss
-    const char* use;
-};
-extern const Medium kMedia[];
-extern const int kMediaCount;
-
-// The window, 2850 x 3090 twips at 15 twips a pixel: the place of back.bmp.
-constexpr int kWindowWidth = 190;
-constexpr int kWindowHeight = 206;
-
 struct PictureFacts {
     enum Verdict { kFine, kNotBmp, kRefused } verdict = kFine;
     std::string problem;  // in plain words, when not fine

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "config/lines.h"
-#include "menu/links.h"
+#include "disc/colour.h"
+#include "disc/links.h"
+#include "disc/media.h"
 #include "tools/check/host_files.h"
 #include "tools/check/media.h"
 #include "tools/check/text.h"
@@ -50,7 +52,7 @@ bool HasDriveLetter(const std::string& s) {
 
 // The scheme of an address, in lower case ("http"), or empty.
 std::string SchemeOf(const std::string& text) {
-    if (!menu::IsAddress(text)) return std::string();
+    if (!disc::IsAddress(text)) return std::string();
     return LowerAscii(text.substr(0, text.find(':')));
 }
 
@@ -215,7 +217,7 @@ std::string Base64(const std::string& bytes) {
 std::string HexColour(const config::Rgb& colour) {
     std::string out = "#";
     for (int c : {colour.red, colour.green, colour.blue}) {
-        c = c < 0 ? 0 : c > 255 ? 255 : c;  // as the menu takes a colour out of range
+        c = disc::ShownComponent(c);  // as the menu takes a colour out of range
         out += kHex[c >> 4];
         out += kHex[c & 15];
     }
@@ -453,9 +455,9 @@ bool TextToUtf8(const std::string& text, int codePage, std::string& utf8) {
 PageLink ButtonLink(const std::string& link, const DiscEntry& top, const std::string& menuName) {
     if (link.empty()) return PageLink{};
     // Worked out in UTF-8, where no byte of a letter can pass for a "\".
-    const menu::Launch launch = menu::ButtonLaunch(link, std::string(kDrive) + "\\" + menuName);
+    const disc::Launch launch = disc::ButtonLaunch(link, std::string(kDrive) + "\\" + menuName);
     if (link[0] == '%' || link[0] == '\\') return DiscPath(launch.target.substr(2), top);
-    if (menu::IsAddress(launch.target)) return Address(launch.target);
+    if (disc::IsAddress(launch.target)) return Address(launch.target);
     if (HasDriveLetter(launch.target)) {
         PageLink out;
         out.kind = PageLink::kElsewhere;
@@ -470,10 +472,10 @@ PageLink ButtonLink(const std::string& link, const DiscEntry& top, const std::st
 PageLink BrowseLink(const std::string& folder, const DiscEntry& top) {
     // The menu opens the drive followed by the text; a text that brings a
     // drive of its own does not name a folder of this disc.
-    if (HasDriveLetter(folder) || menu::IsAddress(folder)) {
+    if (HasDriveLetter(folder) || disc::IsAddress(folder)) {
         PageLink out;
         out.kind = PageLink::kElsewhere;
-        out.shown = menu::BrowseTarget(std::string(kDrive) + "\\", folder);
+        out.shown = disc::BrowseTarget(std::string(kDrive) + "\\", folder);
         return out;
     }
     PageLink out = DiscPath(folder, top);
@@ -619,7 +621,7 @@ int WriteStartPage(const std::string& folder, const std::string& out, int codePa
     for (char32_t ch : letters) AppendUtf8(in.title, ch < 0x20 || ch == 0x7F ? U' ' : ch);
     // The main title, when it is a picture the menu can show.
     const DiscEntry* menu = FindEntry(in.top, in.menuName);
-    const DiscEntry* picture = menu ? FindEntry(*menu, "titlem.bmp") : nullptr;
+    const DiscEntry* picture = menu ? FindEntry(*menu, disc::kMainTitle) : nullptr;
     std::string bytes;
     if (picture && !picture->folder) {
         const ReadResult read = ReadWhole(Join(menuFolder, picture->name), kLargestEmbedded, bytes);

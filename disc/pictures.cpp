@@ -15,11 +15,11 @@
 // the fine textures (the tube's brushed columns, the light dither of the
 // normal caps) stay one pixel fine. At the design's own size this is the
 // design, pixel for pixel.
-#include "menu/pictures.h"
+#include "disc/pictures.h"
 
 #include <initializer_list>
 
-namespace menu {
+namespace disc {
 namespace {
 
 using tk::Bitmap;
@@ -300,4 +300,4 @@ tk::Bitmap DrawExitBar(ExitLook look, int width, int height) {
     return bmp;
 }
 
-}  // namespace menu
+}  // namespace disc

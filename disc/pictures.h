@@ -7,7 +7,7 @@
 
 #include "toolkit/types.h"
 
-namespace menu {
+namespace disc {
 
 struct PixelSize {
     int width, height;
@@ -29,4 +29,4 @@ tk::Bitmap DrawBrowseTab(TabLook look, int width = kTabSize.width, int height = 
 tk::Bitmap DrawExitBar(ExitLook look, int width = kExitBarSize.width,
                        int height = kExitBarSize.height);
 
-}  // namespace menu
+}  // namespace disc

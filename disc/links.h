@@ -9,7 +9,7 @@
 
 #include "toolkit/codepage.h"
 
-namespace menu {
+namespace disc {
 
 struct Launch {
     std::string target;         // what the shell opens
@@ -56,4 +56,4 @@ std::size_t ShellLimit(const std::string& target, bool wineShell);
 // True when the text is a web address or another URL rather than a path.
 bool IsAddress(const std::string& text);
 
-}  // namespace menu
+}  // namespace disc

@@ -1,8 +1,8 @@
 // The text rules of links, apart from the menu window so that the disc
 // checker shares them.
-#include "menu/links.h"
+#include "disc/links.h"
 
-namespace menu {
+namespace disc {
 
 Launch ButtonLaunch(const std::string& link, const std::string& programFolder,
                     tk::LeadByteTest isLead) {
@@ -48,4 +48,4 @@ bool ShellTakes(const std::string& target, const std::string& workingFolder, boo
     return target.size() <= limit && workingFolder.size() <= limit;
 }
 
-}  // namespace menu
+}  // namespace disc

@@ -14,6 +14,7 @@ namespace {
 
 using K = tk::WidgetKind;
 using A = tk::Align;
+using tk::Row;
 
 constexpr tk::Font kDefault{};
 constexpr tk::Font kLink{"MS Sans Serif", 8.25, true};
@@ -25,67 +26,89 @@ constexpr tk::Color kGreen = tk::MakeColor(0, 255, 0);
 constexpr tk::Color kBlue = tk::MakeColor(0, 0, 255);
 constexpr tk::Color kWhite = tk::MakeColor(255, 255, 255);
 
-// kind, name, index, parent, parent index, left, top, width, height, caption, font, colour,
-// alignment, flags. A line's width and height run from its first end to its second.
-const tk::Design kDesign[] = {
+// Each row names its widget, where it stands and what differs from a plain
+// widget of its kind (toolkit/layout.h). A line's width and height run from
+// its first end to its second.
+constexpr tk::Design kDesign[] = {
     // The frames first: they hold what follows. The panel lies in front of Frame1.
-    {K::Frame, "Frame1", -1, nullptr, -1, 120, 120, 5175, 2775, "Button Settings", kDefault, kBlack, A::Left, 0},
-    {K::Frame, "Frame2", -1, nullptr, -1, 5400, 120, 3135, 3255, "Color Settings", kDefault, kBlack, A::Left, 0},
-    {K::Frame, "Frame3", -1, nullptr, -1, 120, 7680, 5175, 2775, "More Information", kDefault, kBlack, A::Left, tk::kHidden},
+    Row(K::Frame, "Frame1").At(120, 120, 5175, 2775).Text("Button Settings"),
+    Row(K::Frame, "Frame2").At(5400, 120, 3135, 3255).Text("Color Settings"),
+    Row(K::Frame, "Frame3").At(120, 7680, 5175, 2775).Text("More Information").With(tk::kHidden),
 
     // The controls, in the order of the Tab key. A label right before a
     // control in the same frame names it, for screen readers.
-    {K::Label, "Label2", 0, "Frame1", -1, 120, 880, 255, 255, "1", kDefault, kBlack, A::Center, tk::kOpaque},
-    {K::TextBox, "Text1", 0, "Frame1", -1, 480, 840, 2055, 285, "", kDefault, kBlack, A::Left, 0},
-    {K::Label, "Label2", 1, "Frame1", -1, 120, 1240, 255, 255, "2", kDefault, kBlack, A::Center, tk::kOpaque},
-    {K::TextBox, "Text1", 1, "Frame1", -1, 480, 1200, 2055, 285, "", kDefault, kBlack, A::Left, 0},
-    {K::Label, "Label2", 2, "Frame1", -1, 120, 1640, 255, 255, "3", kDefault, kBlack, A::Center, tk::kOpaque},
-    {K::TextBox, "Text1", 2, "Frame1", -1, 480, 1560, 2055, 285, "", kDefault, kBlack, A::Left, 0},
-    {K::Label, "Label2", 3, "Frame1", -1, 120, 2000, 255, 255, "4", kDefault, kBlack, A::Center, tk::kOpaque},
-    {K::TextBox, "Text1", 3, "Frame1", -1, 480, 1920, 2055, 285, "", kDefault, kBlack, A::Left, 0},
-    {K::Label, "Label2", 4, "Frame1", -1, 120, 2360, 255, 255, "5", kDefault, kBlack, A::Center, tk::kOpaque},
-    {K::TextBox, "Text1", 4, "Frame1", -1, 480, 2280, 2055, 285, "", kDefault, kBlack, A::Left, 0},
-    {K::Label, "Label1", 1, "Frame1", -1, 2640, 600, 1695, 255, "Button Command", kDefault, kBlack, A::Left, tk::kOpaque},
-    {K::TextBox, "Text2", 0, "Frame1", -1, 2640, 840, 2415, 285, "", kDefault, kBlack, A::Left, 0},
-    {K::TextBox, "Text2", 1, "Frame1", -1, 2640, 1200, 2415, 285, "", kDefault, kBlack, A::Left, 0},
-    {K::TextBox, "Text2", 2, "Frame1", -1, 2640, 1560, 2415, 285, "", kDefault, kBlack, A::Left, 0},
-    {K::TextBox, "Text2", 3, "Frame1", -1, 2640, 1920, 2415, 285, "", kDefault, kBlack, A::Left, 0},
-    {K::TextBox, "Text2", 4, "Frame1", -1, 2640, 2280, 2415, 285, "", kDefault, kBlack, A::Left, 0},
-    {K::Label, "Label10", -1, nullptr, -1, 5400, 3480, 2895, 255, "When explored open CD in this directory:", kDefault, kBlack, A::Left, tk::kOpaque},
-    {K::TextBox, "Text2", 5, nullptr, -1, 5400, 3720, 2895, 285, "\\directory\\directory\\", kDefault, kBlack, A::Left, 0},
-    {K::CheckBox, "Check1", -1, nullptr, -1, 120, 4320, 3375, 375, "Flash buttons when the mouse is over them", kDefault, kBlack, A::Left, 0},
-    {K::CheckBox, "Check3", -1, nullptr, -1, 120, 4080, 3495, 255, "Exit the program when any button is clicked", kDefault, kBlack, A::Left, tk::kTicked},
-    {K::CommandButton, "Command3", -1, nullptr, -1, 5520, 4080, 1455, 375, "&Write INI File", kDefault, kBlack, A::Center, 0},
-    {K::CommandButton, "Command4", -1, nullptr, -1, 7080, 4080, 1455, 375, "E&XIT", kDefault, kBlack, A::Center, 0},
-    {K::VScrollBar, "VScroll1", 0, "Frame2", -1, 120, 840, 255, 855, nullptr, kDefault, kBlack, A::Left, 0},
-    {K::VScrollBar, "VScroll1", 2, "Frame2", -1, 600, 840, 255, 855, nullptr, kDefault, kBlack, A::Left, 0},
-    {K::VScrollBar, "VScroll1", 1, "Frame2", -1, 360, 840, 255, 855, nullptr, kDefault, kBlack, A::Left, 0},
-    {K::CommandButton, "Command2", 1, "Frame2", -1, 1560, 1320, 1455, 375, "Use &Current Color", kDefault, kBlack, A::Center, 0},
-    {K::CommandButton, "Command2", 0, "Frame2", -1, 1560, 600, 1455, 375, "&Use Current Color", kDefault, kBlack, A::Center, 0},
-    {K::MultiLineTextBox, "Text3", -1, "Frame3", -1, 120, 240, 4935, 2055, nullptr, kArial8, kBlack, A::Left, 0},
-    {K::CommandButton, "Command1", -1, "Frame3", -1, 3360, 2400, 1575, 255, "&Thanks, I'm Done", kDefault, kBlack, A::Center, 0},
-    {K::CommandButton, "Command6", -1, nullptr, -1, 8280, 3720, 255, 255, "?", kDefault, kBlack, A::Center, 0},
+    Row(K::Label, "Label2", 0).In("Frame1").At(120, 880, 255, 255).Text("1").Aligned(A::Center)
+        .With(tk::kOpaque),
+    Row(K::TextBox, "Text1", 0).In("Frame1").At(480, 840, 2055, 285),
+    Row(K::Label, "Label2", 1).In("Frame1").At(120, 1240, 255, 255).Text("2").Aligned(A::Center)
+        .With(tk::kOpaque),
+    Row(K::TextBox, "Text1", 1).In("Frame1").At(480, 1200, 2055, 285),
+    Row(K::Label, "Label2", 2).In("Frame1").At(120, 1640, 255, 255).Text("3").Aligned(A::Center)
+        .With(tk::kOpaque),
+    Row(K::TextBox, "Text1", 2).In("Frame1").At(480, 1560, 2055, 285),
+    Row(K::Label, "Label2", 3).In("Frame1").At(120, 2000, 255, 255).Text("4").Aligned(A::Center)
+        .With(tk::kOpaque),
+    Row(K::TextBox, "Text1", 3).In("Frame1").At(480, 1920, 2055, 285),
+    Row(K::Label, "Label2", 4).In("Frame1").At(120, 2360, 255, 255).Text("5").Aligned(A::Center)
+        .With(tk::kOpaque),
+    Row(K::TextBox, "Text1", 4).In("Frame1").At(480, 2280, 2055, 285),
+    Row(K::Label, "Label1", 1).In("Frame1").At(2640, 600, 1695, 255).Text("Button Command")
+        .With(tk::kOpaque),
+    Row(K::TextBox, "Text2", 0).In("Frame1").At(2640, 840, 2415, 285),
+    Row(K::TextBox, "Text2", 1).In("Frame1").At(2640, 1200, 2415, 285),
+    Row(K::TextBox, "Text2", 2).In("Frame1").At(2640, 1560, 2415, 285),
+    Row(K::TextBox, "Text2", 3).In("Frame1").At(2640, 1920, 2415, 285),
+    Row(K::TextBox, "Text2", 4).In("Frame1").At(2640, 2280, 2415, 285),
+    Row(K::Label, "Label10").At(5400, 3480, 2895, 255)
+        .Text("When explored open CD in this directory:").With(tk::kOpaque),
+    Row(K::TextBox, "Text2", 5).At(5400, 3720, 2895, 285).Text("\\directory\\directory\\"),
+    Row(K::CheckBox, "Check1").At(120, 4320, 3375, 375)
+        .Text("Flash buttons when the mouse is over them"),
+    Row(K::CheckBox, "Check3").At(120, 4080, 3495, 255)
+        .Text("Exit the program when any button is clicked").With(tk::kTicked),
+    Row(K::CommandButton, "Command3").At(5520, 4080, 1455, 375).Text("&Write INI File"),
+    Row(K::CommandButton, "Command4").At(7080, 4080, 1455, 375).Text("E&XIT"),
+    Row(K::VScrollBar, "VScroll1", 0).In("Frame2").At(120, 840, 255, 855),
+    Row(K::VScrollBar, "VScroll1", 2).In("Frame2").At(600, 840, 255, 855),
+    Row(K::VScrollBar, "VScroll1", 1).In("Frame2").At(360, 840, 255, 855),
+    Row(K::CommandButton, "Command2", 1).In("Frame2").At(1560, 1320, 1455, 375)
+        .Text("Use &Current Color"),
+    Row(K::CommandButton, "Command2", 0).In("Frame2").At(1560, 600, 1455, 375)
+        .Text("&Use Current Color"),
+    Row(K::MultiLineTextBox, "Text3").In("Frame3").At(120, 240, 4935, 2055).WithFont(kArial8),
+    Row(K::CommandButton, "Command1").In("Frame3").At(3360, 2400, 1575, 255)
+        .Text("&Thanks, I'm Done"),
+    Row(K::CommandButton, "Command6").At(8280, 3720, 255, 255).Text("?"),
 
     // The other widgets, back to front. Labels fill their background with
     // the window's colour, but for the sample's caption, which shows the
     // face beneath it.
-    {K::Label, "Label8", -1, "Frame1", -1, 120, 300, 3375, 255, "Type button text and set link to program or file.", kDefault, kBlack, A::Left, tk::kOpaque},
-    {K::Label, "Label1", 4, "Frame1", -1, 120, 600, 255, 255, "No.", kDefault, kBlack, A::Left, tk::kOpaque},
-    {K::Label, "Label1", 0, "Frame1", -1, 480, 600, 1095, 255, "Button Text", kDefault, kBlack, A::Left, tk::kOpaque},
-    {K::Label, "Label3", -1, "Frame1", -1, 4320, 600, 735, 255, "More Info", kLink, kBlue, A::Right, tk::kOpaque},
-    {K::Label, "Label6", -1, "Frame2", -1, 120, 360, 975, 255, "Current Color", kDefault, kBlack, A::Left, tk::kOpaque},
-    {K::Line, "Line3", -1, "Frame2", -1, 1080, 480, 120, 0, nullptr, kDefault, kBlack, A::Left, 0},
-    {K::Line, "Line2", -1, "Frame2", -1, 1200, 720, 0, -240, nullptr, kDefault, kBlack, A::Left, 0},
-    {K::Shape, "Shape1", 0, "Frame2", -1, 120, 720, 255, 135, nullptr, kDefault, kRed, A::Left, 0},
-    {K::Shape, "Shape1", 1, "Frame2", -1, 360, 720, 255, 135, nullptr, kDefault, kGreen, A::Left, 0},
-    {K::Shape, "Shape1", 2, "Frame2", -1, 600, 720, 255, 135, nullptr, kDefault, kBlue, A::Left, 0},
-    {K::Shape, "Shape2", -1, "Frame2", -1, 1080, 720, 255, 975, nullptr, kDefault, kBlack, A::Left, tk::kBorder},
-    {K::Label, "Label4", -1, "Frame2", -1, 1560, 360, 1455, 255, "Color of Button Text", kDefault, kBlack, A::Left, tk::kOpaque},
-    {K::Label, "Label5", -1, "Frame2", -1, 1560, 1080, 1455, 255, "Color of Background", kDefault, kBlack, A::Left, tk::kOpaque},
-    {K::Shape, "Shape3", 1, "Frame2", -1, 240, 1920, 2655, 1095, nullptr, kDefault, kWhite, A::Left, tk::kBorder},
-    {K::Image, "SPic", 0, "Frame2", -1, 345, 2280, 2445, 255, nullptr, kDefault, kBlack, A::Left, tk::kStretch},
-    {K::Label, "Label7", -1, "Frame2", -1, 345, 2280, 2415, 255, "Button Text", kArial9, kRed, A::Center, 0},
-    {K::Label, "Label9", -1, "Frame2", -1, 240, 2760, 855, 255, "Sample", kDefault, kBlack, A::Center, tk::kBorder | tk::kOpaque | tk::kSystemColors},
+    Row(K::Label, "Label8").In("Frame1").At(120, 300, 3375, 255)
+        .Text("Type button text and set link to program or file.").With(tk::kOpaque),
+    Row(K::Label, "Label1", 4).In("Frame1").At(120, 600, 255, 255).Text("No.").With(tk::kOpaque),
+    Row(K::Label, "Label1", 0).In("Frame1").At(480, 600, 1095, 255).Text("Button Text")
+        .With(tk::kOpaque),
+    Row(K::Label, "Label3").In("Frame1").At(4320, 600, 735, 255).Text("More Info").WithFont(kLink)
+        .Colored(kBlue).Aligned(A::Right).With(tk::kOpaque),
+    Row(K::Label, "Label6").In("Frame2").At(120, 360, 975, 255).Text("Current Color")
+        .With(tk::kOpaque),
+    Row(K::Line, "Line3").In("Frame2").At(1080, 480, 120, 0),
+    Row(K::Line, "Line2").In("Frame2").At(1200, 720, 0, -240),
+    Row(K::Shape, "Shape1", 0).In("Frame2").At(120, 720, 255, 135).Colored(kRed),
+    Row(K::Shape, "Shape1", 1).In("Frame2").At(360, 720, 255, 135).Colored(kGreen),
+    Row(K::Shape, "Shape1", 2).In("Frame2").At(600, 720, 255, 135).Colored(kBlue),
+    Row(K::Shape, "Shape2").In("Frame2").At(1080, 720, 255, 975).With(tk::kBorder),
+    Row(K::Label, "Label4").In("Frame2").At(1560, 360, 1455, 255).Text("Color of Button Text")
+        .With(tk::kOpaque),
+    Row(K::Label, "Label5").In("Frame2").At(1560, 1080, 1455, 255).Text("Color of Background")
+        .With(tk::kOpaque),
+    Row(K::Shape, "Shape3", 1).In("Frame2").At(240, 1920, 2655, 1095).Colored(kWhite)
+        .With(tk::kBorder),
+    Row(K::Image, "SPic", 0).In("Frame2").At(345, 2280, 2445, 255).With(tk::kStretch),
+    Row(K::Label, "Label7").In("Frame2").At(345, 2280, 2415, 255).Text("Button Text")
+        .WithFont(kArial9).Colored(kRed).Aligned(A::Center),
+    Row(K::Label, "Label9").In("Frame2").At(240, 2760, 855, 255).Text("Sample").Aligned(A::Center)
+        .With(tk::kBorder | tk::kOpaque | tk::kSystemColors),
 };
 
 tk::FormStyle WindowStyle() {

@@ -41,19 +41,75 @@ enum DesignFlags : unsigned {
     kStretch = 64,      // an image scales its picture to its own size
 };
 
+// One widget of a design. A row names what it sets and leaves the rest as
+// below (no parent, no caption, the default font, black, left-aligned, no
+// flags):
+//   Row(WidgetKind::Label, "Label2", 0).In("Frame1").At(120, 880, 255, 255).Text("1")
+//       .Aligned(Align::Center).With(kOpaque)
 struct Design {
-    WidgetKind kind;
-    const char* name;
-    int index;             // -1: not an element of an array of widgets
-    const char* parent;    // nullptr: the form
-    int parentIndex;
-    double left, top, width, height;  // twips, within the parent
-    const char* caption;   // caption, or a text box's text
+    WidgetKind kind = WidgetKind::Label;
+    const char* name = nullptr;
+    int index = -1;              // -1: not an element of an array of widgets
+    const char* parent = nullptr;  // nullptr: the form
+    int parentIndex = -1;
+    double left = 0, top = 0, width = 0, height = 0;  // twips, within the parent
+    const char* caption = nullptr;  // caption, or a text box's text
     Font font;
-    Color color;           // a label's text or a shape's fill
-    Align align;
-    unsigned flags;
+    Color color = 0;             // a label's text or a shape's fill
+    Align align = Align::Left;   // a label's text
+    unsigned flags = 0;          // DesignFlags
+
+    // In the frame of that name and index, made by an earlier row.
+    constexpr Design In(const char* frame, int frameIndex = -1) const {
+        Design d = *this;
+        d.parent = frame;
+        d.parentIndex = frameIndex;
+        return d;
+    }
+    // A line runs from (left, top) to (left + width, top + height).
+    constexpr Design At(double l, double t, double w, double h) const {
+        Design d = *this;
+        d.left = l;
+        d.top = t;
+        d.width = w;
+        d.height = h;
+        return d;
+    }
+    constexpr Design Text(const char* text) const {
+        Design d = *this;
+        d.caption = text;
+        return d;
+    }
+    constexpr Design WithFont(Font f) const {
+        Design d = *this;
+        d.font = f;
+        return d;
+    }
+    constexpr Design Colored(Color c) const {
+        Design d = *this;
+        d.color = c;
+        return d;
+    }
+    constexpr Design Aligned(Align a) const {
+        Design d = *this;
+        d.align = a;
+        return d;
+    }
+    constexpr Design With(unsigned designFlags) const {
+        Design d = *this;
+        d.flags = designFlags;
+        return d;
+    }
 };
+
+// A row of that kind, name and index (-1: not an element of an array).
+constexpr Design Row(WidgetKind kind, const char* name, int index = -1) {
+    Design d;
+    d.kind = kind;
+    d.name = name;
+    d.index = index;
+    return d;
+}
 
 // The widgets of a design, owned, found by name and index.
 class Layout {

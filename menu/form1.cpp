@@ -49,7 +49,7 @@ tk::LabelStyle CaptionStyle() {
 // bar keep their share of the window and the captions stay on their faces.
 template <typename Draw>
 std::unique_ptr<tk::Image> Holder(tk::Form& form, tk::Rect place, Draw draw) {
-    std::unique_ptr<tk::Image> image(new tk::Image(form, place, false));
+    std::unique_ptr<tk::Image> image(new tk::Image(form, place, tk::Visibility::Hidden));
     image->SetPicture(tk::MakePicture(draw(tk::PixelsX(place.width), tk::PixelsY(place.height))));
     return image;
 }
@@ -58,8 +58,10 @@ std::unique_ptr<tk::Image> Holder(tk::Form& form, tk::Rect place, Draw draw) {
 
 Form1::Form1()
     : tk::Form(Design()),
-      Image5(*this, tk::Rect{40, 60, disc::kTitleWidthTwips, disc::kTitleHeightTwips}, false, true),
-      Label2(*this, tk::Rect{200, 480, 2320, 255}, "Loading Images...", LoadingStyle(), false),
+      Image5(*this, tk::Rect{40, 60, disc::kTitleWidthTwips, disc::kTitleHeightTwips},
+             tk::Visibility::Hidden, tk::Fit::Stretch),
+      Label2(*this, tk::Rect{200, 480, 2320, 255}, "Loading Images...", LoadingStyle(),
+             tk::Visibility::Hidden),
       Image3(*this, tk::Rect{45, 1695, 135, 1215}) {
     Image2[0].reset(new tk::Image(*this, tk::Rect{45, 1260, 135, 255}));
     for (int i = 0; i < 5; ++i) {

@@ -16,6 +16,9 @@
 
 namespace menu {
 
+// Whether a switch of the title plays the option sound.
+enum class TitleSound { Silent, Play };
+
 class Form1 : public tk::Form {
 public:
     Form1();
@@ -72,7 +75,7 @@ public:
     void Image2_Click(int index);  // open the browse folder
 
     // ---- title display ----
-    void SwitchTitle(const std::string& fileName, bool playSound);
+    void SwitchTitle(const std::string& fileName, TitleSound sound);
     void ShowMainTitle();
 
 private:

@@ -30,7 +30,7 @@ void Form1::ElementMove(int element, const std::string& titleFile) {
     MovedO = 0;
     if (!Image5.Visible()) return;
     ActBut = element;
-    SwitchTitle(titleFile, true);
+    SwitchTitle(titleFile, TitleSound::Play);
 }
 
 void Form1::Label1_MouseMove(int index) {

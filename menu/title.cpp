@@ -12,10 +12,11 @@
 
 namespace menu {
 
-void Form1::SwitchTitle(const std::string& fileName, bool playSound) {
+void Form1::SwitchTitle(const std::string& fileName, TitleSound sound) {
     const std::string key = DriveLoc + fileName;
     if (key == Image5.Tag) return;
-    if (playSound) winapi::sndPlaySoundA(DriveLoc + disc::kOptionSound, winapi::SND_ASYNC);
+    if (sound == TitleSound::Play)
+        winapi::sndPlaySoundA(DriveLoc + disc::kOptionSound, winapi::SND_ASYNC);
     tk::PictureRef picture = tk::LoadPicture(key);
     if (!picture) return;  // keep the title and the key; the next move tries again
     Image5.SetPicture(std::move(picture));
@@ -25,7 +26,7 @@ void Form1::SwitchTitle(const std::string& fileName, bool playSound) {
 void Form1::ShowMainTitle() {
     if (!Image5.Visible()) Preload();
     ActBut = -2;
-    SwitchTitle(disc::kMainTitle, false);
+    SwitchTitle(disc::kMainTitle, TitleSound::Silent);
 }
 
 // A file that cannot be read as a picture is passed over: the preload must

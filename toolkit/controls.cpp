@@ -1,17 +1,16 @@
-// The portable half of the native controls: their values and rules. The back
-// end supplies Create(), the destructor, Placed(), ApplyCaption(),
-// ApplyValue(), SetFocus() and Focused().
+// The portable half of the native controls: their values and rules. What
+// each back end supplies is in toolkit/backend.h.
 #include "toolkit/controls.h"
 
 namespace tk {
 
 Control::Control(Form& form, FrameBox* parent, Rect rect, ControlKind kind, std::string caption,
-                 Font font, bool visible, bool multiLine)
-    : Widget(form, rect, visible, parent),
+                 Font font, Visibility visibility, Lines lines)
+    : Widget(form, rect, visibility, parent),
       kind_(kind),
       caption_(std::move(caption)),
       font_(font),
-      multiLine_(multiLine) {
+      multiLine_(lines == Lines::Several) {
     Create();
 }
 
@@ -43,17 +42,19 @@ void Control::Press() {
     }
 }
 
-FrameBox::FrameBox(Form& form, Rect rect, std::string caption, bool visible, FrameBox* parent,
-                   Font font)
-    : Control(form, parent, rect, ControlKind::Frame, std::move(caption), font, visible) {}
+FrameBox::FrameBox(Form& form, Rect rect, std::string caption, Visibility visibility,
+                   FrameBox* parent, Font font)
+    : Control(form, parent, rect, ControlKind::Frame, std::move(caption), font, visibility) {}
 
-TextBox::TextBox(Form& form, Rect rect, std::string text, bool multiLine, FrameBox* parent,
+TextBox::TextBox(Form& form, Rect rect, std::string text, Lines lines, FrameBox* parent,
                  Font font)
-    : Control(form, parent, rect, ControlKind::TextBox, std::move(text), font, true, multiLine) {}
+    : Control(form, parent, rect, ControlKind::TextBox, std::move(text), font,
+              Visibility::Visible, lines) {}
 
 CheckBox::CheckBox(Form& form, Rect rect, std::string caption, int value, FrameBox* parent,
                    Font font)
-    : Control(form, parent, rect, ControlKind::CheckBox, std::move(caption), font, true) {
+    : Control(form, parent, rect, ControlKind::CheckBox, std::move(caption), font,
+              Visibility::Visible) {
     SetValue(value);
 }
 
@@ -66,10 +67,12 @@ void CheckBox::SetValue(int value) {
 
 CommandButton::CommandButton(Form& form, Rect rect, std::string caption, FrameBox* parent,
                              Font font)
-    : Control(form, parent, rect, ControlKind::CommandButton, std::move(caption), font, true) {}
+    : Control(form, parent, rect, ControlKind::CommandButton, std::move(caption), font,
+              Visibility::Visible) {}
 
 VScrollBar::VScrollBar(Form& form, Rect rect, FrameBox* parent)
-    : Control(form, parent, rect, ControlKind::VScrollBar, std::string(), Font(), true) {
+    : Control(form, parent, rect, ControlKind::VScrollBar, std::string(), Font(),
+              Visibility::Visible) {
     ApplyValue();
 }
 

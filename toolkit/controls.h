@@ -30,6 +30,10 @@ struct Font {
     bool underline = false;
 };
 
+// A text box's lines: one, or several with word wrap and a vertical scroll
+// bar.
+enum class Lines { One, Several };
+
 enum class ControlKind { Frame, TextBox, CheckBox, CommandButton, VScrollBar };
 
 class Control : public Widget {
@@ -84,7 +88,7 @@ public:
 
 protected:
     Control(Form& form, FrameBox* parent, Rect rect, ControlKind kind, std::string caption,
-            Font font, bool visible, bool multiLine = false);
+            Font font, Visibility visibility, Lines lines = Lines::One);
     // The back end's (toolkit/backend.h).
     void Placed() override;
     void ApplyCaption();
@@ -106,8 +110,9 @@ private:
 // A titled frame around other widgets (a group box).
 class FrameBox : public Control {
 public:
-    FrameBox(Form& form, Rect rect, std::string caption, bool visible = true,
-             FrameBox* parent = nullptr, Font font = Font());
+    FrameBox(Form& form, Rect rect, std::string caption,
+             Visibility visibility = Visibility::Visible, FrameBox* parent = nullptr,
+             Font font = Font());
     FrameBox* AsFrame() override { return this; }
 };
 
@@ -115,7 +120,7 @@ public:
 // vertical scroll bar. No length limit.
 class TextBox : public Control {
 public:
-    TextBox(Form& form, Rect rect, std::string text, bool multiLine = false,
+    TextBox(Form& form, Rect rect, std::string text, Lines lines = Lines::One,
             FrameBox* parent = nullptr, Font font = Font());
     const std::string& Text() const { return Caption(); }
     void SetText(std::string text) { SetCaption(std::move(text)); }

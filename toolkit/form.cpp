@@ -99,7 +99,8 @@ Control* Form::ActiveControl() const {
     return nullptr;
 }
 
-void Form::FocusNext(bool forward) {
+void Form::FocusNext(TabDirection direction) {
+    const bool forward = direction == TabDirection::Forward;
     std::vector<Control*> order = TabOrder();
     const int n = static_cast<int>(order.size());
     if (n == 0) return;

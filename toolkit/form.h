@@ -28,6 +28,9 @@ namespace tk {
 
 enum class MouseButton { Left, Right, Middle };
 
+// Which way the Tab key goes: Tab forward, Shift+Tab backward.
+enum class TabDirection { Forward, Backward };
+
 enum class Frame {
     FixedDialogNoCaption,  // thin fixed frame, no title bar, no task-bar entry
     Sizable,               // ordinary captioned, sizable window
@@ -95,7 +98,7 @@ public:
     Control* ActiveControl() const;
     // The Tab key: the next shown stop after the focused control in the
     // order the controls were made (Shift+Tab: the one before), round.
-    void FocusNext(bool forward);
+    void FocusNext(TabDirection direction);
     // The shown control whose access key is the letter, or nullptr.
     Control* ControlForKey(char letter) const;
     // The control that gets the focus for a shown native label's access key

@@ -13,10 +13,11 @@ Layout::Layout(Form& form, const Design* rows, std::size_t count) {
         const Rect r{d.left, d.top, d.width, d.height};
         const char* caption = d.caption ? d.caption : "";
         const bool visible = !(d.flags & kHidden);
+        const Visibility visibility = visible ? Visibility::Visible : Visibility::Hidden;
         std::unique_ptr<Widget> w;
         switch (d.kind) {
             case WidgetKind::Frame:
-                w.reset(new FrameBox(form, r, caption, visible, parent, d.font));
+                w.reset(new FrameBox(form, r, caption, visibility, parent, d.font));
                 break;
             case WidgetKind::Label: {
                 LabelStyle s;
@@ -29,12 +30,14 @@ Layout::Layout(Form& form, const Design* rows, std::size_t count) {
                 s.fontPoints = d.font.points;
                 s.underline = d.font.underline;
                 s.singleLine = !(d.flags & kWrap);
-                w.reset(new Label(form, r, caption, s, visible, parent));
+                w.reset(new Label(form, r, caption, s, visibility, parent));
                 break;
             }
             case WidgetKind::TextBox:
             case WidgetKind::MultiLineTextBox:
-                w.reset(new TextBox(form, r, caption, d.kind == WidgetKind::MultiLineTextBox,
+                w.reset(new TextBox(form, r, caption,
+                                    d.kind == WidgetKind::MultiLineTextBox ? Lines::Several
+                                                                           : Lines::One,
                                     parent, d.font));
                 break;
             case WidgetKind::CheckBox:
@@ -47,13 +50,15 @@ Layout::Layout(Form& form, const Design* rows, std::size_t count) {
                 w.reset(new VScrollBar(form, r, parent));
                 break;
             case WidgetKind::Shape:
-                w.reset(new Shape(form, r, d.color, (d.flags & kBorder) != 0, parent));
+                w.reset(new Shape(form, r, d.color, (d.flags & kBorder) ? Outline::Thin : Outline::None,
+                                  parent));
                 break;
             case WidgetKind::Line:
                 w.reset(new Line(form, d.left, d.top, d.left + d.width, d.top + d.height, parent));
                 break;
             case WidgetKind::Image:
-                w.reset(new Image(form, r, visible, (d.flags & kStretch) != 0, parent));
+                w.reset(new Image(form, r, visibility, (d.flags & kStretch) ? Fit::Stretch : Fit::Natural,
+                                  parent));
                 break;
         }
         if (!visible) w->SetVisible(false);

@@ -13,8 +13,8 @@ void Fire(const std::function<void()>& handler) {
     }
 }
 
-Widget::Widget(Form& form, Rect rect, bool visible, FrameBox* parent)
-    : form_(form), parent_(parent), rect_(rect), visible_(visible) {
+Widget::Widget(Form& form, Rect rect, Visibility visibility, FrameBox* parent)
+    : form_(form), parent_(parent), rect_(rect), visible_(visibility == Visibility::Visible) {
     form_.Register(this);
 }
 
@@ -68,8 +68,8 @@ void Widget::SetSize(double width, double height) {
 
 void Widget::Changed() { form_.InvalidateWidget(*this); }
 
-Image::Image(Form& form, Rect rect, bool visible, bool stretch, FrameBox* parent)
-    : Widget(form, rect, visible, parent), stretch_(stretch) {}
+Image::Image(Form& form, Rect rect, Visibility visibility, Fit fit, FrameBox* parent)
+    : Widget(form, rect, visibility, parent), stretch_(fit == Fit::Stretch) {}
 
 void Image::SetPicture(PictureRef picture) {
     if (picture_ == picture) return;
@@ -94,9 +94,9 @@ char AccessKeyOf(const std::string& caption) {
     return 0;
 }
 
-Label::Label(Form& form, Rect rect, std::string caption, LabelStyle style, bool visible,
+Label::Label(Form& form, Rect rect, std::string caption, LabelStyle style, Visibility visibility,
              FrameBox* parent)
-    : Widget(form, rect, visible, parent), caption_(std::move(caption)), style_(style) {
+    : Widget(form, rect, visibility, parent), caption_(std::move(caption)), style_(style) {
     Create();
 }
 
@@ -115,8 +115,8 @@ void Label::SetForeColor(Color color) {
     if (Visible()) Changed();
 }
 
-Shape::Shape(Form& form, Rect rect, Color fill, bool border, FrameBox* parent)
-    : Widget(form, rect, true, parent), fill_(fill), border_(border) {}
+Shape::Shape(Form& form, Rect rect, Color fill, Outline outline, FrameBox* parent)
+    : Widget(form, rect, Visibility::Visible, parent), fill_(fill), border_(outline == Outline::Thin) {}
 
 void Shape::SetFillColor(Color color) {
     if (fill_ == color) return;
@@ -133,6 +133,6 @@ Rect LineBox(double x1, double y1, double x2, double y2) {
 }  // namespace
 
 Line::Line(Form& form, double x1, double y1, double x2, double y2, FrameBox* parent)
-    : Widget(form, LineBox(x1, y1, x2, y2), true, parent), x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
+    : Widget(form, LineBox(x1, y1, x2, y2), Visibility::Visible, parent), x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
 
 }  // namespace tk

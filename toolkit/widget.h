@@ -37,13 +37,21 @@ void Fire(const std::function<void()>& handler);
 class FrameBox;
 class Control;
 
+// Whether a widget is made visible or hidden.
+enum class Visibility { Visible, Hidden };
+// How an image shows its picture: at natural size from its top-left corner,
+// or scaled to the image's own size.
+enum class Fit { Natural, Stretch };
+// A shape's edge: none, or a thin black border.
+enum class Outline { None, Thin };
+
 // The letter after a lone ampersand of a caption, in upper case; 0 when
 // there is none ("&&" shows one ampersand and marks nothing).
 char AccessKeyOf(const std::string& caption);
 
 class Widget : public PointerHandlers {
 public:
-    Widget(Form& form, Rect rect, bool visible, FrameBox* parent = nullptr);
+    Widget(Form& form, Rect rect, Visibility visibility, FrameBox* parent = nullptr);
     virtual ~Widget();
     Widget(const Widget&) = delete;
     Widget& operator=(const Widget&) = delete;
@@ -103,8 +111,8 @@ private:
 // corner and takes the picture's size.
 class Image : public Widget {
 public:
-    Image(Form& form, Rect rect, bool visible = true, bool stretch = false,
-          FrameBox* parent = nullptr);
+    Image(Form& form, Rect rect, Visibility visibility = Visibility::Visible,
+          Fit fit = Fit::Natural, FrameBox* parent = nullptr);
 
     const PictureRef& Picture() const { return picture_; }
     void SetPicture(PictureRef picture);  // nullptr: no picture
@@ -152,8 +160,8 @@ struct LabelStyle {
 // and beneath the painted widgets made after it, as a painted one does.
 class Label : public Widget {
 public:
-    Label(Form& form, Rect rect, std::string caption, LabelStyle style, bool visible = true,
-          FrameBox* parent = nullptr);
+    Label(Form& form, Rect rect, std::string caption, LabelStyle style,
+          Visibility visibility = Visibility::Visible, FrameBox* parent = nullptr);
     ~Label() override;
 
     const std::string& Caption() const { return caption_; }
@@ -188,7 +196,7 @@ private:
 // border.
 class Shape : public Widget {
 public:
-    Shape(Form& form, Rect rect, Color fill, bool border, FrameBox* parent = nullptr);
+    Shape(Form& form, Rect rect, Color fill, Outline outline, FrameBox* parent = nullptr);
 
     Color FillColor() const { return fill_; }
     void SetFillColor(Color color);

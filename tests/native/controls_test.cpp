@@ -153,8 +153,8 @@ TEST_F(ControlsTest, ANativeLabelsAccessKeyFocusesTheNextShownControl) {
     opaque.transparent = false;
     tk::LabelStyle transparent;
     tk::Label name(dialog, tk::Rect{0, 0, 900, 255}, "&Name", opaque);
-    tk::FrameBox hidden(dialog, tk::Rect{0, 300, 3000, 900}, "", false);
-    tk::TextBox passedOver(dialog, tk::Rect{0, 0, 900, 285}, "", false, &hidden);
+    tk::FrameBox hidden(dialog, tk::Rect{0, 300, 3000, 900}, "", tk::Visibility::Hidden);
+    tk::TextBox passedOver(dialog, tk::Rect{0, 0, 900, 285}, "", tk::Lines::One, &hidden);
     tk::CommandButton go(dialog, tk::Rect{0, 1200, 900, 375}, "Go");
     tk::Label photo(dialog, tk::Rect{0, 1600, 900, 255}, "&Photo", transparent);
     tk::TextBox photoBox(dialog, tk::Rect{1000, 1600, 900, 285}, "");

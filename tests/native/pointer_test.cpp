@@ -18,7 +18,7 @@ protected:
         : form(tk::FormStyle{}),
           below(form, tk::Rect{0, 0, 100, 100}),
           above(form, tk::Rect{50, 50, 100, 100}),
-          hidden(form, tk::Rect{0, 0, 200, 200}, false) {
+          hidden(form, tk::Rect{0, 0, 200, 200}, tk::Visibility::Hidden) {
         Watch(below, "below");
         Watch(above, "above");
         Watch(hidden, "hidden");

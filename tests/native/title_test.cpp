@@ -22,13 +22,13 @@ TEST_F(TitleTest, SwitchReadsTheFileOnlyWhenTheKeyChangesSoundFirst) {
 
     // The key already names the main title: no sound, no read, no change.
     std::size_t from = world().calls.size();
-    ASSERT_TRUE(sim::Drive([&] { f.SwitchTitle("titlem.bmp", true); }));
+    ASSERT_TRUE(sim::Drive([&] { f.SwitchTitle("titlem.bmp", menu::TitleSound::Play); }));
     EXPECT_TRUE(CallsSince(from, {"LoadPicture", "sndPlaySoundA"}).empty());
     EXPECT_EQ(f.Image5.Picture(), main);
 
     // A new title: option.wav starts before the file is read.
     from = world().calls.size();
-    ASSERT_TRUE(sim::Drive([&] { f.SwitchTitle("title2.bmp", true); }));
+    ASSERT_TRUE(sim::Drive([&] { f.SwitchTitle("title2.bmp", menu::TitleSound::Play); }));
     auto made = CallsSince(from, {"LoadPicture", "sndPlaySoundA"});
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0].name, "sndPlaySoundA");
@@ -45,7 +45,7 @@ TEST_F(TitleTest, SwitchReadsTheFileOnlyWhenTheKeyChangesSoundFirst) {
 
     // Without sound the file is still read.
     from = world().calls.size();
-    ASSERT_TRUE(sim::Drive([&] { f.SwitchTitle("titlex.bmp", false); }));
+    ASSERT_TRUE(sim::Drive([&] { f.SwitchTitle("titlex.bmp", menu::TitleSound::Silent); }));
     EXPECT_EQ(Paths(CallsSince(from, {"LoadPicture", "sndPlaySoundA"})),
               std::vector<std::string>{"D:\\menu\\titlex.bmp"});
     EXPECT_EQ(f.Image5.Tag, "D:\\menu\\titlex.bmp");
@@ -68,7 +68,7 @@ TEST_F(TitleTest, SwitchToAnUnusableFileKeepsTitleAndKeyButTheSoundHasPlayed) {
         for (int attempt = 1; attempt <= 2; ++attempt) {
             SCOPED_TRACE(attempt);
             const std::size_t from = world().calls.size();
-            ASSERT_TRUE(sim::Drive([&] { f.SwitchTitle("title3.bmp", true); }));
+            ASSERT_TRUE(sim::Drive([&] { f.SwitchTitle("title3.bmp", menu::TitleSound::Play); }));
             const std::vector<std::string> expected = {"D:\\menu\\option.wav",
                                                        "D:\\menu\\title3.bmp"};
             EXPECT_EQ(Paths(CallsSince(from, {"LoadPicture", "sndPlaySoundA"})), expected);
@@ -85,7 +85,8 @@ TEST_F(TitleTest, TenThousandSwitchesReadEveryTimeAndKeepNoPictureBehind) {
     const long live = tk::LivePictures();
     const int loads = world().Count("LoadPicture");
 
-    for (int n = 0; n < 10000; ++n) f.SwitchTitle(n % 2 ? "title1.bmp" : "title0.bmp", false);
+    for (int n = 0; n < 10000; ++n)
+        f.SwitchTitle(n % 2 ? "title1.bmp" : "title0.bmp", menu::TitleSound::Silent);
 
     EXPECT_EQ(tk::LivePictures(), live);
     EXPECT_EQ(world().Count("LoadPicture"), loads + 10000);
@@ -136,7 +137,7 @@ TEST_F(TitleTest, ShowMainTitleLaterBringsTheMainTitleBackSilentlyWithoutAPreloa
     AddTitles();
     StartAndRest();
     menu::Form1& f = form();
-    ASSERT_TRUE(sim::Drive([&] { f.SwitchTitle("title1.bmp", true); }));
+    ASSERT_TRUE(sim::Drive([&] { f.SwitchTitle("title1.bmp", menu::TitleSound::Play); }));
     f.ActBut = 1;
 
     std::size_t from = world().calls.size();

@@ -126,7 +126,8 @@ TEST(BrokenPictures, TheMenuStartsRestsAndKeepsItsTitle) {
 
             // Loading the broken title keeps the one on show; a good one shows.
             const tk::PictureRef shown = form.Image5.Picture();
-            form.SwitchTitle(c.broken == "title2.bmp" ? "title2.bmp" : "title3.bmp", false);
+            form.SwitchTitle(c.broken == "title2.bmp" ? "title2.bmp" : "title3.bmp",
+                             menu::TitleSound::Silent);
             w32test::PumpFor(50);
             if (c.broken == "title2.bmp") {
                 EXPECT_EQ(form.Image5.Picture(), shown);

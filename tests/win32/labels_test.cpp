@@ -100,7 +100,7 @@ TEST(Label, ANativeLabelStandsHidesAndMovesWithItsFrameAndTakesNewCaptions) {
     s.fontName = "Arial";
     s.fontPoints = 9;
     s.underline = true;
-    tk::Label label(form, tk::Rect{150, 300, 1500, 255}, "Name", s, true, &frame);
+    tk::Label label(form, tk::Rect{150, 300, 1500, 255}, "Name", s, tk::Visibility::Visible, &frame);
     HWND h = H(label);
     ASSERT_TRUE(IsWindow(h));
     EXPECT_EQ(GetParent(h), H(frame));
@@ -210,7 +210,7 @@ TEST(Label, WhatTheDesignLaysAboveANativeLabelShowsThroughIt) {
     tk::Form form(Style(true));
     tk::Label label(form, tk::Rect{150, 150, 2250, 450}, "Beneath", Opaque());
     tk::TextBox box(form, tk::Rect{150, 450, 1500, 285}, "");  // over its lowest rows
-    tk::Shape shape(form, tk::Rect{1950, 150, 1500, 150}, tk::MakeColor(255, 0, 0), false);
+    tk::Shape shape(form, tk::Rect{1950, 150, 1500, 150}, tk::MakeColor(255, 0, 0), tk::Outline::None);
     form.Show();
     w32test::PumpFor(50);
     HWND h = H(label);

@@ -66,12 +66,16 @@ protected:
 
     PaintTest()
         : form_(Style()),
-          shape_(form_, tk::Rect{Tx(10), Ty(10), Tx(60), Ty(40)}, tk::MakeColor(0, 128, 0), true),
-          marker_(form_, tk::Rect{Tx(150), Ty(25), Tx(20), Ty(10)}, tk::MakeColor(0, 0, 0), false),
-          title_(form_, tk::Rect{Tx(40), Ty(20), Tx(90), Ty(45)}, true, true),
+          shape_(form_, tk::Rect{Tx(10), Ty(10), Tx(60), Ty(40)}, tk::MakeColor(0, 128, 0),
+                 tk::Outline::Thin),
+          marker_(form_, tk::Rect{Tx(150), Ty(25), Tx(20), Ty(10)}, tk::MakeColor(0, 0, 0),
+                  tk::Outline::None),
+          title_(form_, tk::Rect{Tx(40), Ty(20), Tx(90), Ty(45)}, tk::Visibility::Visible,
+                 tk::Fit::Stretch),
           line_(form_, Tx(5), Ty(70), Tx(150), Ty(30)),
           face_(form_, tk::Rect{Tx(20), Ty(80), Tx(10), Ty(10)}),
-          underText_(form_, tk::Rect{Tx(100), Ty(112), Tx(30), Ty(12)}, tk::MakeColor(0, 160, 160), false),
+          underText_(form_, tk::Rect{Tx(100), Ty(112), Tx(30), Ty(12)}, tk::MakeColor(0, 160, 160),
+                     tk::Outline::None),
           caption_(form_, tk::Rect{Tx(20), Ty(82), Tx(120), Ty(16)}, "Caption", CaptionStyle(false)),
           overrun_(form_, tk::Rect{Tx(10), Ty(110), Tx(30), Ty(16)},
                    "A single line running far past its box", CaptionStyle(true)) {
@@ -194,7 +198,8 @@ TEST(StretchOnce, EveryPaintCopiesThePictureStretchedOnce) {
     style.bounds = tk::Rect{Tx(140), Ty(110), Tx(120), Ty(80)};
     style.backColor = tk::MakeColor(0, 0, 0);
     tk::Form form(style);
-    tk::Image title(form, tk::Rect{Tx(8), Ty(6), Tx(90), Ty(45)}, true, true);
+    tk::Image title(form, tk::Rect{Tx(8), Ty(6), Tx(90), Ty(45)}, tk::Visibility::Visible,
+                    tk::Fit::Stretch);
     const tk::Bitmap pixels = PatternBitmap(213, 88, 4);
     tk::PictureRef picture = tk::MakePicture(pixels);
     title.SetPicture(picture);

@@ -63,7 +63,7 @@ TEST(TitleSwitches, LeaveGdiObjectsAndPicturesWhereTheyWere) {
                                       tk::TwipsPerPixelY());
 
     auto switchTo = [&](int i) {
-        form.SwitchTitle(i % 2 ? "b.bmp" : "a.bmp", false);
+        form.SwitchTitle(i % 2 ? "b.bmp" : "a.bmp", menu::TitleSound::Silent);
         tk::DoEvents();
     };
     // Warm-up: the first paints set up fonts and cached device contexts.

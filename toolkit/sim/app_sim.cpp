@@ -165,8 +165,8 @@ bool Press(tk::Form& form, Key key) {
                                   : nullptr;
         using A = tk::VScrollBar::Action;
         switch (key) {
-            case Key::Tab: form.FocusNext(true); break;
-            case Key::ShiftTab: form.FocusNext(false); break;
+            case Key::Tab: form.FocusNext(tk::TabDirection::Forward); break;
+            case Key::ShiftTab: form.FocusNext(tk::TabDirection::Backward); break;
             case Key::Enter:
             case Key::Escape: break;  // no control answers them
             case Key::Space:

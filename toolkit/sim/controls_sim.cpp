@@ -23,7 +23,7 @@ void Control::Placed() {
     // The focus leaves a control that goes out of sight (itself or in a
     // frame), to the next one, as on the platform.
     Control*& focus = FocusOf(Owner());
-    if (focus && !focus->Shown()) Owner().FocusNext(true);
+    if (focus && !focus->Shown()) Owner().FocusNext(TabDirection::Forward);
     if (focus && !focus->Shown()) focus = nullptr;
 }
 void Control::ApplyCaption() {}

@@ -235,7 +235,7 @@ void Control::Placed() {
     const bool show = Visible();
     if (!show && GetFocus() && (GetFocus() == hwnd || IsChild(hwnd, GetFocus()))) {
         // The focus leaves a control that goes out of sight, to the next one.
-        Owner().FocusNext(true);
+        Owner().FocusNext(TabDirection::Forward);
     }
     ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE);
 }
@@ -374,7 +374,8 @@ bool KeyboardMessage(MSG& msg) {
     }
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
         GetKeyState(VK_MENU) >= 0) {
-        form->FocusNext(GetKeyState(VK_SHIFT) >= 0);
+        form->FocusNext(GetKeyState(VK_SHIFT) < 0 ? TabDirection::Backward
+                                                 : TabDirection::Forward);
         if (Control* c = ControlOf(GetFocus())) FocusAndSelect(c);
         return true;
     }

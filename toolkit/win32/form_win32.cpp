@@ -414,7 +414,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (back && IsWindow(back) && IsWindowVisible(back)) {
                 SetFocus(back);
             } else if (!form->TabOrder().empty()) {
-                form->FocusNext(true);
+                form->FocusNext(TabDirection::Forward);
             }
             return 0;
         }

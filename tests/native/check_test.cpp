@@ -17,6 +17,7 @@
 
 #include "config/menu_config.h"
 #include "tests/common/bmp.h"
+#include "tests/common/rows.h"
 #include "tools/check/check.h"
 
 namespace {
@@ -226,7 +227,7 @@ void SetLine(const fs::path& menu, int n, const std::string& text) {
     Put(menu / "brisola.ini", Lines(lines));
 }
 
-TEST_F(CheckTest, EachBrokenFolderGivesItsOneFinding) {
+std::vector<Broken> BrokenFolders() {
     using check::Severity;
     const Severity E = Severity::kError, W = Severity::kWarning, OK = Severity::kNote;
     const std::string bmp = testbmp::SolidBmp(176, 73, 0x123456);
@@ -479,27 +480,32 @@ TEST_F(CheckTest, EachBrokenFolderGivesItsOneFinding) {
          "more than one folder holds a menu (", true},
         {"top folder with no menu", [](auto&, auto& m) { fs::remove_all(m); }, E, "", "no menu here", true},
     };
-    for (const Broken& row : rows) {
-        SCOPED_TRACE(row.name);
-        TearDown();
-        SetUp();
-        const fs::path menu = top_ / "menu";
-        row.breakIt(top_, menu);
-        const fs::path folder = row.checkTop ? top_ : menu;
-        const check::Report report = row.asAuthor ? CheckAsAuthor(top_, folder) : check::CheckDisc(folder.string());
-        const std::vector<check::Finding> problems = Problems(report);
-        if (row.severity == OK) {
-            EXPECT_TRUE(problems.empty()) << Describe(problems);
-            EXPECT_FALSE(report.HasErrors());
-            continue;
-        }
-        ASSERT_EQ(problems.size(), 1u) << Describe(problems);
-        EXPECT_EQ(problems[0].severity, row.severity) << Describe(problems);
-        EXPECT_NE(problems[0].where.find(row.where), std::string::npos) << Describe(problems);
-        EXPECT_NE(problems[0].text.find(row.says), std::string::npos) << Describe(problems);
-        EXPECT_EQ(report.HasErrors(), row.severity == E);
-    }
+    return {rows, rows + sizeof rows / sizeof rows[0]};
 }
+
+class BrokenFolderTest : public CheckTest, public testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenFolderTest, GivesItsOneFinding) {
+    const Broken& row = GetParam();
+    const check::Severity E = check::Severity::kError, OK = check::Severity::kNote;
+    const fs::path menu = top_ / "menu";
+    row.breakIt(top_, menu);
+    const fs::path folder = row.checkTop ? top_ : menu;
+    const check::Report report = row.asAuthor ? CheckAsAuthor(top_, folder) : check::CheckDisc(folder.string());
+    const std::vector<check::Finding> problems = Problems(report);
+    if (row.severity == OK) {
+        EXPECT_TRUE(problems.empty()) << Describe(problems);
+        EXPECT_FALSE(report.HasErrors());
+        return;
+    }
+    ASSERT_EQ(problems.size(), 1u) << Describe(problems);
+    EXPECT_EQ(problems[0].severity, row.severity) << Describe(problems);
+    EXPECT_NE(problems[0].where.find(row.where), std::string::npos) << Describe(problems);
+    EXPECT_NE(problems[0].text.find(row.says), std::string::npos) << Describe(problems);
+    EXPECT_EQ(report.HasErrors(), row.severity == E);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BrokenFolderTest, testing::ValuesIn(BrokenFolders()), testing_rows::ByName());
 
 }  // namespace
 

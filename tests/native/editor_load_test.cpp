@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/rows.h"
 #include "tests/native/editor_fixture.h"
 #include "toolkit/msgbox.h"
 
@@ -101,8 +102,13 @@ void Put(sim::World& w, const std::string& bytes, unsigned attrs = sim::kNormal)
     w.AddFile("D:\\editor\\brisola.ini", bytes, attrs);
 }
 
-TEST_F(LoadTest, EachFileLeavesWhatTheLoadingRuleGives) {
-    const std::string sixMiB(6u << 20, 'A');
+// Six MiB on one line, made once for the row that reads it.
+const std::string& SixMiB() {
+    static const std::string line(6u << 20, 'A');
+    return line;
+}
+
+std::vector<Case> LoadRows() {
     const Case cases[] = {
         {"no file", [](sim::World&) {}, [] { return Fields(); }, ""},
         {"a full file", [](sim::World& w) { Put(w, Join(FullLines())); }, [] { return FilledTo(20); },
@@ -182,9 +188,9 @@ TEST_F(LoadTest, EachFileLeavesWhatTheLoadingRuleGives) {
              f.text1[1] = "";
              return f;
          }, Ended(3)},
-        {"a line of 6 MiB", [&sixMiB](sim::World& w) { Put(w, sixMiB); }, [&sixMiB] {
+        {"a line of 6 MiB", [](sim::World& w) { Put(w, SixMiB()); }, [] {
              Fields f;
-             f.text1[0] = sixMiB;
+             f.text1[0] = SixMiB();
              return f;
          }, Ended(1)},
         {"10000 lines", [](sim::World& w) {
@@ -198,34 +204,38 @@ TEST_F(LoadTest, EachFileLeavesWhatTheLoadingRuleGives) {
              return f;
          }, NoFlag(12)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        c.disc(world());
-        // The window must be up when the box is: it is the box's owner, and
-        // the author sees the fields the message speaks of.
-        std::vector<bool> shownUnderBox;
-        world().msgBoxAnswer = [&](const sim::Call&) {
-            shownUnderBox.push_back(form().Visible());
-            return 1;
-        };
-        ASSERT_TRUE(Start());
-        EXPECT_EQ(Fields::Of(form()), c.expected());
-        EXPECT_TRUE(form().Visible());
-        EXPECT_EQ(form().ActiveControl(), form().Text1[0]);
-        const std::vector<sim::Call> boxes = world().CallsNamed("MsgBox");
-        if (c.message.empty()) {
-            EXPECT_TRUE(boxes.empty()) << boxes.front().text[0];
-            continue;
-        }
-        ASSERT_EQ(boxes.size(), 1u) << "told once";
-        EXPECT_EQ(boxes[0].text[0], c.message);
-        EXPECT_EQ(boxes[0].text[1], "Corvanta");
-        EXPECT_EQ(boxes[0].num[0], tk::kMsgExclamation) << "a warning with OK alone";
-        EXPECT_EQ(shownUnderBox, std::vector<bool>{true});
-    }
+    return {cases, cases + sizeof cases / sizeof cases[0]};
 }
+
+class LoadRowTest : public EditorTest, public testing::WithParamInterface<Case> {};
+
+TEST_P(LoadRowTest, EachFileLeavesWhatTheLoadingRuleGives) {
+    const Case& c = GetParam();
+    c.disc(world());
+    // The window must be up when the box is: it is the box's owner, and
+    // the author sees the fields the message speaks of.
+    std::vector<bool> shownUnderBox;
+    world().msgBoxAnswer = [&](const sim::Call&) {
+        shownUnderBox.push_back(form().Visible());
+        return 1;
+    };
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Fields::Of(form()), c.expected());
+    EXPECT_TRUE(form().Visible());
+    EXPECT_EQ(form().ActiveControl(), form().Text1[0]);
+    const std::vector<sim::Call> boxes = world().CallsNamed("MsgBox");
+    if (c.message.empty()) {
+        EXPECT_TRUE(boxes.empty()) << boxes.front().text[0];
+        return;
+    }
+    ASSERT_EQ(boxes.size(), 1u) << "told once";
+    EXPECT_EQ(boxes[0].text[0], c.message);
+    EXPECT_EQ(boxes[0].text[1], "Corvanta");
+    EXPECT_EQ(boxes[0].num[0], tk::kMsgExclamation) << "a warning with OK alone";
+    EXPECT_EQ(shownUnderBox, std::vector<bool>{true});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LoadRowTest, testing::ValuesIn(LoadRows()), testing_rows::ByName());
 
 // The warning is given once: a write afterwards shows only its own box, and
 // the loading is not run again.

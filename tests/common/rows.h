@@ -34,4 +34,11 @@ struct ByName {
     }
 };
 
+// One value as a row, with the words that name it.
+template <class T>
+struct Named {
+    const char* name;
+    T value;
+};
+
 }  // namespace testing_rows

@@ -505,7 +505,8 @@ TEST_P(BrokenFolderTest, GivesItsOneFinding) {
     EXPECT_EQ(report.HasErrors(), row.severity == E);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, BrokenFolderTest, testing::ValuesIn(BrokenFolders()), testing_rows::ByName());
+INSTANTIATE_TEST_SUITE_P(Rows, BrokenFolderTest, testing::ValuesIn(BrokenFolders()),
+                         testing_rows::ByName());
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The flash timer: the browse tab's blink, the active element highlighted
 // steadily or flashing, pressed pictures kept, and the idle counter.
+#include "tests/common/rows.h"
 #include "tests/native/menu_fixture.h"
 
 namespace testing_menu {
@@ -130,37 +131,41 @@ TEST_F(FlashTest, TheTabBlinksFromTheFirstTickAndTheCounterGrowsOnlyWhileTheTime
 
 // The pointer rests on button 2, then moves on to button 4: the old face
 // goes back to normal at the next tick, the new one takes the highlight.
-TEST_F(FlashTest, MovingFromButtonTwoToButtonFour) {
-    for (bool flash : {false, true}) {
-        SCOPED_TRACE(flash ? "flashing" : "steady");
-        TearDown();
-        SetUp();
-        AddTitles();
-        StartAndRest();
-        menu::Form1& f = form();
-        f.FlashIt = flash;
+class MovingOnTest : public FlashTest,
+                     public testing::WithParamInterface<testing_rows::Named<bool>> {};
 
-        ASSERT_TRUE(sim::Move(f, kButtonX, ButtonY(2)));
-        ASSERT_TRUE(sim::Move(f, kButtonX + 300, ButtonY(2)));
-        EXPECT_EQ(FaceState(2), 0) << "the picture follows at the next tick";
-        for (int tick = 0; tick < 4; ++tick) {
-            ASSERT_TRUE(sim::RunFor(300));
-            const bool yellow = f.BlinkPhase == 0;
-            EXPECT_EQ(FaceState(2), !flash || yellow ? 1 : 0) << tick;
-            EXPECT_TRUE(TabShows(yellow ? 1 : 2));
-        }
-        ASSERT_EQ(FaceState(2), 1) << "the last tick was a yellow one";
+TEST_P(MovingOnTest, FromButtonTwoToButtonFour) {
+    const bool flash = GetParam().value;
+    AddTitles();
+    StartAndRest();
+    menu::Form1& f = form();
+    f.FlashIt = flash;
 
-        ASSERT_TRUE(sim::Move(f, kButtonX, ButtonY(4)));
-        EXPECT_EQ(f.ActBut, 4);
+    ASSERT_TRUE(sim::Move(f, kButtonX, ButtonY(2)));
+    ASSERT_TRUE(sim::Move(f, kButtonX + 300, ButtonY(2)));
+    EXPECT_EQ(FaceState(2), 0) << "the picture follows at the next tick";
+    for (int tick = 0; tick < 4; ++tick) {
         ASSERT_TRUE(sim::RunFor(300));
-        EXPECT_EQ(FaceState(2), 0);
-        EXPECT_EQ(FaceState(4), !flash || f.BlinkPhase == 0 ? 1 : 0);
-        ASSERT_TRUE(sim::RunFor(300));
-        EXPECT_EQ(FaceState(4), !flash || f.BlinkPhase == 0 ? 1 : 0);
-        EXPECT_EQ(FaceState(2), 0);
+        const bool yellow = f.BlinkPhase == 0;
+        EXPECT_EQ(FaceState(2), !flash || yellow ? 1 : 0) << tick;
+        EXPECT_TRUE(TabShows(yellow ? 1 : 2));
     }
+    ASSERT_EQ(FaceState(2), 1) << "the last tick was a yellow one";
+
+    ASSERT_TRUE(sim::Move(f, kButtonX, ButtonY(4)));
+    EXPECT_EQ(f.ActBut, 4);
+    ASSERT_TRUE(sim::RunFor(300));
+    EXPECT_EQ(FaceState(2), 0);
+    EXPECT_EQ(FaceState(4), !flash || f.BlinkPhase == 0 ? 1 : 0);
+    ASSERT_TRUE(sim::RunFor(300));
+    EXPECT_EQ(FaceState(4), !flash || f.BlinkPhase == 0 ? 1 : 0);
+    EXPECT_EQ(FaceState(2), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, MovingOnTest,
+                         testing::Values(testing_rows::Named<bool>{"steady", false},
+                                         testing_rows::Named<bool>{"flashing", true}),
+                         testing_rows::ByName());
 
 TEST_F(FlashTest, APressedFaceSurvivesTicksAndItsReleaseElsewhereHighlightsIt) {
     AddTitles();

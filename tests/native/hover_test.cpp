@@ -1,6 +1,10 @@
 // The pointer over the menu: which element becomes active, which title is
 // shown and when option.wav plays, the pause over the background, and the
 // pressed and highlighted pictures of presses and releases.
+#include <string>
+#include <tuple>
+
+#include "tests/common/rows.h"
 #include "tests/native/menu_fixture.h"
 
 namespace testing_menu {
@@ -194,40 +198,48 @@ TEST_F(HoverTest, MovesStillActDuringTheSlideOut) {
               (std::vector<std::string>{kMenu + "option.wav", kMenu + "title0.bmp"}));
 }
 
-TEST_F(HoverTest, UnusableTitleFilesNeverBreakTheHover) {
-    const char* const names[] = {"titlem.bmp", "title0.bmp", "title1.bmp", "title2.bmp",
-                                 "title3.bmp", "title4.bmp", "titlel.bmp", "titlex.bmp"};
+const char* const kTitleNames[] = {"titlem.bmp", "title0.bmp", "title1.bmp", "title2.bmp",
+                                   "title3.bmp", "title4.bmp", "titlel.bmp", "titlex.bmp"};
+
+// Each kind of broken file in place of each title file.
+class UnusableTitleHoverTest : public HoverTest,
+                               public testing::WithParamInterface<std::tuple<Broken, const char*>> {};
+
+TEST_P(UnusableTitleHoverTest, NeverBreaksTheHover) {
+    const Broken& b = std::get<0>(GetParam());
+    const char* const name = std::get<1>(GetParam());
     const double places[][2] = {{kButtonX, ButtonY(0)}, {kButtonX, ButtonY(1)}, {kButtonX, ButtonY(2)},
                                 {kButtonX, ButtonY(3)}, {kButtonX, ButtonY(4)}, {kTabX, kTabY},
                                 {kExitX, kExitY},       {kTitleX, kTitleY},     {kBackX, kBackY}};
-    for (const Broken& b : BrokenFiles()) {
-        for (const char* name : names) {
-            SCOPED_TRACE(std::string(b.name) + " " + name);
-            TearDown();
-            SetUp();
-            AddTitles();
-            StartAndRest();
-            menu::Form1& f = form();
-            b.put(world(), kMenu + name);
-            for (int round = 0; round < 2; ++round) {
-                for (const auto& p : places) {
-                    const tk::PictureRef before = f.Image5.Picture();
-                    const std::string keyBefore = f.Image5.Tag;
-                    ASSERT_TRUE(sim::Move(f, p[0], p[1]));
-                    if (f.Image5.Tag == keyBefore) {
-                        EXPECT_EQ(f.Image5.Picture(), before);
-                    } else {
-                        EXPECT_NE(f.Image5.Tag, kMenu + name);
-                        ASSERT_NE(f.Image5.Picture(), nullptr);
-                    }
-                    ASSERT_TRUE(sim::RunFor(300));
-                    for (int i = 0; i < 5; ++i) EXPECT_NE(FaceState(i), -1);
-                    EXPECT_NE(ExitState(), -1);
-                }
+    AddTitles();
+    StartAndRest();
+    menu::Form1& f = form();
+    b.put(world(), kMenu + name);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& p : places) {
+            const tk::PictureRef before = f.Image5.Picture();
+            const std::string keyBefore = f.Image5.Tag;
+            ASSERT_TRUE(sim::Move(f, p[0], p[1]));
+            if (f.Image5.Tag == keyBefore) {
+                EXPECT_EQ(f.Image5.Picture(), before);
+            } else {
+                EXPECT_NE(f.Image5.Tag, kMenu + name);
+                ASSERT_NE(f.Image5.Picture(), nullptr);
             }
+            ASSERT_TRUE(sim::RunFor(300));
+            for (int i = 0; i < 5; ++i) EXPECT_NE(FaceState(i), -1);
+            EXPECT_NE(ExitState(), -1);
         }
     }
 }
+
+std::string UnusableTitleRow(const testing::TestParamInfo<std::tuple<Broken, const char*>>& info) {
+    return testing_rows::RowName(std::string(std::get<0>(info.param).name) + " " + std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnusableTitleHoverTest,
+                         testing::Combine(testing::ValuesIn(BrokenFiles()), testing::ValuesIn(kTitleNames)),
+                         UnusableTitleRow);
 
 // Fixed work, not time: ten thousand moves over every element, with the
 // timers running between them, leave no picture behind.

@@ -3,7 +3,9 @@
 // title blinking, in a cycle, until the pointer moves again.
 #include <array>
 #include <map>
+#include <tuple>
 
+#include "tests/common/rows.h"
 #include "tests/native/menu_fixture.h"
 #include "toolkit/picture.h"
 
@@ -282,42 +284,51 @@ TEST_F(IdleTest, NoSpellStartsDuringTheSlideOut) {
     EXPECT_EQ(f.MovedO, 66);
 }
 
-TEST_F(IdleTest, UnusableTitleFilesLeaveTheTitleAsItWasInEveryMode) {
+// Each kind of broken file in place of every title, or of title2.bmp alone.
+class UnusableTitleIdleTest : public IdleTest,
+                              public testing::WithParamInterface<std::tuple<Broken, bool>> {};
+
+TEST_P(UnusableTitleIdleTest, LeavesTheTitleAsItWasInEveryMode) {
+    const Broken& b = std::get<0>(GetParam());
+    const bool oneOnly = std::get<1>(GetParam());
     const char* const all[] = {"titlem.bmp", "title0.bmp", "title1.bmp", "title2.bmp",
                                "title3.bmp", "title4.bmp", "titlel.bmp"};
-    for (const Broken& b : BrokenFiles()) {
-        for (bool oneOnly : {false, true}) {
-            SCOPED_TRACE(std::string(b.name) + (oneOnly ? ", title2.bmp alone" : ", every title"));
-            TearDown();
-            SetUp();
-            AddTitles();
-            StartAndRest();
-            menu::Form1& f = form();
-            for (const char* name : all) {
-                if (!oneOnly || name == std::string("title2.bmp")) b.put(world(), kMenu + name);
-            }
-            Watch();
-            RestForSteps(62 + 3);
+    AddTitles();
+    StartAndRest();
+    menu::Form1& f = form();
+    for (const char* name : all) {
+        if (!oneOnly || name == std::string("title2.bmp")) b.put(world(), kMenu + name);
+    }
+    Watch();
+    RestForSteps(62 + 3);
 
-            const std::vector<Step> a = Animated();
-            EXPECT_EQ(Runs(a), (std::vector<std::pair<int, int>>{{0, 40}, {1, 14}, {2, 8}, {0, 3}}));
-            for (const Step& s : a) {
-                const bool failed =
-                    !s.loads.empty() && (!oneOnly || s.loads.back() == kMenu + "title2.bmp");
-                if (failed) {
-                    EXPECT_FALSE(s.changed) << "the title stays as it was";
-                } else if (s.changed) {
-                    EXPECT_TRUE(s.blank || !s.loads.empty());
-                }
-                for (int i = 0; i < 5; ++i) EXPECT_NE(s.faces[i], -1);
-                if (s.mode == 0) {
-                    EXPECT_EQ(s.faces[s.cur], 3) << "the pick lights up all the same";
-                }
-            }
-            EXPECT_EQ(f.ActBut, -2);
+    const std::vector<Step> a = Animated();
+    EXPECT_EQ(Runs(a), (std::vector<std::pair<int, int>>{{0, 40}, {1, 14}, {2, 8}, {0, 3}}));
+    for (const Step& s : a) {
+        const bool failed =
+            !s.loads.empty() && (!oneOnly || s.loads.back() == kMenu + "title2.bmp");
+        if (failed) {
+            EXPECT_FALSE(s.changed) << "the title stays as it was";
+        } else if (s.changed) {
+            EXPECT_TRUE(s.blank || !s.loads.empty());
+        }
+        for (int i = 0; i < 5; ++i) EXPECT_NE(s.faces[i], -1);
+        if (s.mode == 0) {
+            EXPECT_EQ(s.faces[s.cur], 3) << "the pick lights up all the same";
         }
     }
+    EXPECT_EQ(f.ActBut, -2);
 }
+
+std::string UnusableTitleRow(const testing::TestParamInfo<std::tuple<Broken, bool>>& info) {
+    const bool oneOnly = std::get<1>(info.param);
+    return testing_rows::RowName(std::string(std::get<0>(info.param).name) +
+                                 (oneOnly ? ", title2.bmp alone" : ", every title"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnusableTitleIdleTest,
+                         testing::Combine(testing::ValuesIn(BrokenFiles()), testing::Bool()),
+                         UnusableTitleRow);
 
 }  // namespace
 }  // namespace testing_menu

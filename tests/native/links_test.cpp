@@ -4,6 +4,7 @@
 
 #include "config/menu_config.h"
 #include "disc/links.h"
+#include "tests/common/rows.h"
 #include "tests/native/menu_fixture.h"
 
 namespace testing_menu {
@@ -279,42 +280,46 @@ TEST_F(LinksTest, ShellResultsTwoAndThirtyOneAreReportedWithTheFinalTarget) {
     }
 }
 
-TEST_F(LinksTest, RequestsBeyondTheShellsLimitsAreAnsweredAsNotFound) {
+class ShellLimitsTest : public LinksTest,
+                        public testing::WithParamInterface<testing_rows::Named<bool>> {};
+
+TEST_P(ShellLimitsTest, RequestsBeyondThemAreAnsweredAsNotFound) {
+    const bool wine = GetParam().value;
     // A 901-character web address: refused only where Wine's shell answers.
     const std::string address = "http://example.com/" + std::string(901 - 19, 'a');
     const std::string folder = "\\" + std::string(1200, 'f') + "\\";
-    for (bool wine : {false, true}) {
-        SCOPED_TRACE(wine ? "Wine" : "Windows");
-        TearDown();
-        SetUp();
-        world().wine = wine;
-        Configure({address, "%docs\\guide.doc", "", "", ""}, false, folder);
-        AddTitles();
-        StartAndRest();
-        std::size_t from = world().calls.size();
-        ASSERT_TRUE(ClickButton(0));
-        auto calls = Outward(from);
-        ASSERT_EQ(calls.size(), 2u);
-        if (wine) {
-            EXPECT_EQ(calls[1].name, "MsgBox");
-            EXPECT_EQ(calls[1].text[0], "Velmora cannot find the specified file:\r\n" + address);
-        } else {
-            ExpectShellCall(calls[1], address, address.substr(0, address.find_last_of('/') + 1));
-        }
-        // An ordinary link opens on both.
-        from = world().calls.size();
-        ASSERT_TRUE(ClickButton(1));
-        calls = Outward(from);
-        ASSERT_EQ(calls.size(), 2u);
-        ExpectShellCall(calls[1], "D:\\menu\\docs\\guide.doc", "D:\\menu\\docs\\");
-        // The browse tab's over-long folder is never handed over; the menu
-        // still leaves.
-        from = world().calls.size();
-        ASSERT_TRUE(sim::Click(form(), kTabX, kTabY));
-        EXPECT_EQ(CallsSince(from, {"ShellExecuteA"}).size(), 0u);
-        EXPECT_EQ(form().KillIt, -1);
+    world().wine = wine;
+    Configure({address, "%docs\\guide.doc", "", "", ""}, false, folder);
+    AddTitles();
+    StartAndRest();
+    std::size_t from = world().calls.size();
+    ASSERT_TRUE(ClickButton(0));
+    auto calls = Outward(from);
+    ASSERT_EQ(calls.size(), 2u);
+    if (wine) {
+        EXPECT_EQ(calls[1].name, "MsgBox");
+        EXPECT_EQ(calls[1].text[0], "Velmora cannot find the specified file:\r\n" + address);
+    } else {
+        ExpectShellCall(calls[1], address, address.substr(0, address.find_last_of('/') + 1));
     }
+    // An ordinary link opens on both.
+    from = world().calls.size();
+    ASSERT_TRUE(ClickButton(1));
+    calls = Outward(from);
+    ASSERT_EQ(calls.size(), 2u);
+    ExpectShellCall(calls[1], "D:\\menu\\docs\\guide.doc", "D:\\menu\\docs\\");
+    // The browse tab's over-long folder is never handed over; the menu
+    // still leaves.
+    from = world().calls.size();
+    ASSERT_TRUE(sim::Click(form(), kTabX, kTabY));
+    EXPECT_EQ(CallsSince(from, {"ShellExecuteA"}).size(), 0u);
+    EXPECT_EQ(form().KillIt, -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShellLimitsTest,
+                         testing::Values(testing_rows::Named<bool>{"Windows", false},
+                                         testing_rows::Named<bool>{"Wine", true}),
+                         testing_rows::ByName());
 
 TEST_F(LinksTest, ADoubleByteProgramFolderAndLinkKeepTheirCharacters) {
     world().codePage = 932;
@@ -331,74 +336,82 @@ TEST_F(LinksTest, ADoubleByteProgramFolderAndLinkKeepTheirCharacters) {
                     "D:\\\x95\x5c\\\x83\x5c\x83\x74\x83\x67\\");
 }
 
-TEST_F(LinksTest, WithExitItSetTheExitSequenceFollowsTheMessage) {
-    for (int result : {2, 42}) {
-        SCOPED_TRACE(result);
-        TearDown();
-        SetUp();
-        Configure({"", "", "\\missing.doc", "", ""}, true);
-        AddTitles();
-        StartAndRest();
-        world().shellAnswer = [&](const sim::Call&) { return result; };
-        bool leavingWhileBoxUp = true;
-        world().msgBoxAnswer = [&](const sim::Call&) {
-            leavingWhileBoxUp = form().KillIt == -1 || world().Count("sndPlaySoundA") > 2;
-            return 1;
-        };
-        const std::size_t from = world().calls.size();
-        ASSERT_TRUE(ClickButton(2));
+class ExitAfterLinkTest : public LinksTest,
+                          public testing::WithParamInterface<testing_rows::Named<int>> {};
 
-        std::vector<std::string> names;
-        for (const sim::Call& c : Outward(from)) names.push_back(c.name + " " + c.text[c.name == "ShellExecuteA"]);
-        std::vector<std::string> expected = {"sndPlaySoundA D:\\menu\\button.wav",
-                                             "ShellExecuteA D:\\missing.doc"};
-        if (result == 2) {
-            expected.push_back("MsgBox Velmora cannot find the specified file:\r\nD:\\missing.doc");
-            EXPECT_FALSE(leavingWhileBoxUp);
-        }
-        expected.push_back("sndPlaySoundA D:\\menu\\exit.wav");
-        EXPECT_EQ(names, expected);
-        EXPECT_EQ(form().KillIt, -1);
-        EXPECT_EQ(form().Timer1.Interval(), 0);
-        EXPECT_EQ(form().Timer2.Interval(), 30);
-        EXPECT_NE(TicksUntilEnd(), -1);
-        EXPECT_EQ(world().Count("End"), 1);
+// The shell's answer: 2, the file was not found; 42, it was opened.
+TEST_P(ExitAfterLinkTest, WithExitItSetTheExitSequenceFollowsTheMessage) {
+    const int result = GetParam().value;
+    Configure({"", "", "\\missing.doc", "", ""}, true);
+    AddTitles();
+    StartAndRest();
+    world().shellAnswer = [&](const sim::Call&) { return result; };
+    bool leavingWhileBoxUp = true;
+    world().msgBoxAnswer = [&](const sim::Call&) {
+        leavingWhileBoxUp = form().KillIt == -1 || world().Count("sndPlaySoundA") > 2;
+        return 1;
+    };
+    const std::size_t from = world().calls.size();
+    ASSERT_TRUE(ClickButton(2));
+
+    std::vector<std::string> names;
+    for (const sim::Call& c : Outward(from)) names.push_back(c.name + " " + c.text[c.name == "ShellExecuteA"]);
+    std::vector<std::string> expected = {"sndPlaySoundA D:\\menu\\button.wav",
+                                         "ShellExecuteA D:\\missing.doc"};
+    if (result == 2) {
+        expected.push_back("MsgBox Velmora cannot find the specified file:\r\nD:\\missing.doc");
+        EXPECT_FALSE(leavingWhileBoxUp);
     }
+    expected.push_back("sndPlaySoundA D:\\menu\\exit.wav");
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(form().KillIt, -1);
+    EXPECT_EQ(form().Timer1.Interval(), 0);
+    EXPECT_EQ(form().Timer2.Interval(), 30);
+    EXPECT_NE(TicksUntilEnd(), -1);
+    EXPECT_EQ(world().Count("End"), 1);
 }
 
-TEST_F(LinksTest, BrowseTabOpensTheDriveFolderSilentlyAndAlwaysExits) {
-    struct Case {
-        const char* folder;
-        int result;
-        const char* target;
-    };
-    const Case cases[] = {
-        {"", 2, "D:"},
-        {"docs", 31, "D:docs"},
-        {"\\directory\\directory\\", 42, "D:\\directory\\directory\\"},
-        {"C:\\x", 2, "D:C:\\x"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.folder);
-        TearDown();
-        SetUp();
-        Configure({"a", "b", "c", "d", "e"}, false, c.folder);
-        AddTitles();
-        StartAndRest();
-        world().shellAnswer = [&](const sim::Call&) { return c.result; };
-        const std::size_t from = world().calls.size();
-        ASSERT_TRUE(sim::Click(form(), kTabX, kTabY));
+INSTANTIATE_TEST_SUITE_P(Rows, ExitAfterLinkTest,
+                         testing::Values(testing_rows::Named<int>{"not found", 2},
+                                         testing_rows::Named<int>{"opened", 42}),
+                         testing_rows::ByName());
 
-        auto calls = Outward(from);
-        ASSERT_EQ(calls.size(), 2u);
-        ExpectShellCall(calls[0], c.target, c.target);
-        EXPECT_EQ(calls[1].name, "sndPlaySoundA");
-        EXPECT_EQ(calls[1].text[0], "D:\\menu\\exit.wav");
-        EXPECT_EQ(form().KillIt, -1);
-        EXPECT_EQ(TicksUntilEnd(), 13);
-        EXPECT_EQ(world().Count("End"), 1);
-    }
+struct BrowseRow {
+    const char* name;
+    const char* folder;
+    int result;
+    const char* target;
+};
+const BrowseRow kBrowseRows[] = {
+    {"no folder", "", 2, "D:"},
+    {"a relative folder", "docs", 31, "D:docs"},
+    {"a folder between backslashes", "\\directory\\directory\\", 42, "D:\\directory\\directory\\"},
+    {"a drive in the folder", "C:\\x", 2, "D:C:\\x"},
+};
+
+class BrowseTabTest : public LinksTest, public testing::WithParamInterface<BrowseRow> {};
+
+TEST_P(BrowseTabTest, OpensTheDriveFolderSilentlyAndAlwaysExits) {
+    const BrowseRow& c = GetParam();
+    Configure({"a", "b", "c", "d", "e"}, false, c.folder);
+    AddTitles();
+    StartAndRest();
+    world().shellAnswer = [&](const sim::Call&) { return c.result; };
+    const std::size_t from = world().calls.size();
+    ASSERT_TRUE(sim::Click(form(), kTabX, kTabY));
+
+    auto calls = Outward(from);
+    ASSERT_EQ(calls.size(), 2u);
+    ExpectShellCall(calls[0], c.target, c.target);
+    EXPECT_EQ(calls[1].name, "sndPlaySoundA");
+    EXPECT_EQ(calls[1].text[0], "D:\\menu\\exit.wav");
+    EXPECT_EQ(form().KillIt, -1);
+    EXPECT_EQ(TicksUntilEnd(), 13);
+    EXPECT_EQ(world().Count("End"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, BrowseTabTest, testing::ValuesIn(kBrowseRows),
+                         testing_rows::ByName());
 
 }  // namespace
 }  // namespace testing_menu

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "disc/pictures.h"
+#include "tests/common/rows.h"
 #include "tests/native/menu_fixture.h"
 #include "toolkit/screen.h"
 
@@ -54,70 +55,70 @@ const Scale kScales[] = {
 
 using MenuScaleTest = MenuTest;
 
-TEST_F(MenuScaleTest, EveryElementKeepsItsShareOfTheWindowAndRestsOnTheScreen) {
-    for (const Scale& s : kScales) {
-        SCOPED_TRACE(s.name);
-        TearDown();
-        SetUp();
-        world().twipsPerPixelX = world().twipsPerPixelY = s.twipsPerPixel;
-        AddTitles();
-        StartAndRest();
-        menu::Form1& f = form();
+class ScaleTest : public MenuScaleTest, public testing::WithParamInterface<Scale> {};
 
-        const sim::Placement window = sim::WindowOf(f);
-        EXPECT_EQ(window.cx, s.width);
-        EXPECT_EQ(window.cy, s.height);
-        EXPECT_EQ(window.x + window.cx, 1024) << "at rest, the window ends at the screen's edge";
-        EXPECT_EQ(window.y, 0);
+TEST_P(ScaleTest, EveryElementKeepsItsShareOfTheWindowAndRestsOnTheScreen) {
+    const Scale& s = GetParam();
+    world().twipsPerPixelX = world().twipsPerPixelY = s.twipsPerPixel;
+    AddTitles();
+    StartAndRest();
+    menu::Form1& f = form();
 
-        const double kx = window.cx / 190.0, ky = window.cy / 206.0;
-        for (const Element& e : kElements) {
-            SCOPED_TRACE(e.name);
-            const Box b = BoxOf(e.image(f));
-            ASSERT_NE(e.image(f).Picture(), nullptr);
-            EXPECT_EQ(e.image(f).Picture()->Width(), b.width);
-            EXPECT_EQ(e.image(f).Picture()->Height(), b.height);
-            EXPECT_NEAR(b.width, e.at96.width * kx, 1);
-            EXPECT_NEAR(b.height, e.at96.height * ky, 1);
-            EXPECT_NEAR(b.left, e.at96.left * kx, 1);
-            EXPECT_NEAR(b.top, e.at96.top * ky, 1);
-        }
+    const sim::Placement window = sim::WindowOf(f);
+    EXPECT_EQ(window.cx, s.width);
+    EXPECT_EQ(window.cy, s.height);
+    EXPECT_EQ(window.x + window.cx, 1024) << "at rest, the window ends at the screen's edge";
+    EXPECT_EQ(window.y, 0);
 
-        // Every state of an element is drawn at one size: switching states
-        // moves nothing.
-        for (int k = 1; k < 4; ++k) {
-            EXPECT_EQ(f.SPic[k]->Picture()->Width(), f.SPic[0]->Picture()->Width());
-            EXPECT_EQ(f.SPic[k]->Picture()->Height(), f.SPic[0]->Picture()->Height());
-        }
-        for (int k = 1; k < 3; ++k) {
-            EXPECT_EQ(f.Image4[k]->Picture()->Width(), f.Image4[0]->Picture()->Width());
-            EXPECT_EQ(f.Image4[k]->Picture()->Height(), f.Image4[0]->Picture()->Height());
-        }
-        for (int k = 2; k <= 3; ++k) {
-            EXPECT_EQ(f.Image2[k]->Picture()->Width(), f.Image2[1]->Picture()->Width());
-            EXPECT_EQ(f.Image2[k]->Picture()->Height(), f.Image2[1]->Picture()->Height());
-        }
-
-        // The captions lie on their faces, the tab and the bar beside them.
-        const Box tab = BoxOf(*f.Image2[0]), bar = BoxOf(f.Image3);
-        for (int i = 0; i < 5; ++i) {
-            SCOPED_TRACE("caption " + std::to_string(i));
-            const Box face = BoxOf(*f.Image1[i]), caption = BoxOf(*f.Label1[i]);
-            EXPECT_GE(caption.left, face.left);
-            EXPECT_LE(caption.left + caption.width, face.left + face.width);
-            EXPECT_GE(caption.top, face.top);
-            EXPECT_LE(caption.top + caption.height, face.top + face.height);
-            EXPECT_LT(tab.left + tab.width, face.left);
-            EXPECT_LT(bar.left + bar.width, face.left);
-            if (i > 0) {
-                const Box above = BoxOf(*f.Image1[i - 1]);
-                EXPECT_LT(above.top + above.height, face.top) << "the faces overlap";
-            }
-        }
-        EXPECT_LT(tab.top + tab.height, bar.top);
-        EXPECT_LE(bar.top + bar.height, window.cy);
+    const double kx = window.cx / 190.0, ky = window.cy / 206.0;
+    for (const Element& e : kElements) {
+        SCOPED_TRACE(e.name);
+        const Box b = BoxOf(e.image(f));
+        ASSERT_NE(e.image(f).Picture(), nullptr);
+        EXPECT_EQ(e.image(f).Picture()->Width(), b.width);
+        EXPECT_EQ(e.image(f).Picture()->Height(), b.height);
+        EXPECT_NEAR(b.width, e.at96.width * kx, 1);
+        EXPECT_NEAR(b.height, e.at96.height * ky, 1);
+        EXPECT_NEAR(b.left, e.at96.left * kx, 1);
+        EXPECT_NEAR(b.top, e.at96.top * ky, 1);
     }
+
+    // Every state of an element is drawn at one size: switching states
+    // moves nothing.
+    for (int k = 1; k < 4; ++k) {
+        EXPECT_EQ(f.SPic[k]->Picture()->Width(), f.SPic[0]->Picture()->Width());
+        EXPECT_EQ(f.SPic[k]->Picture()->Height(), f.SPic[0]->Picture()->Height());
+    }
+    for (int k = 1; k < 3; ++k) {
+        EXPECT_EQ(f.Image4[k]->Picture()->Width(), f.Image4[0]->Picture()->Width());
+        EXPECT_EQ(f.Image4[k]->Picture()->Height(), f.Image4[0]->Picture()->Height());
+    }
+    for (int k = 2; k <= 3; ++k) {
+        EXPECT_EQ(f.Image2[k]->Picture()->Width(), f.Image2[1]->Picture()->Width());
+        EXPECT_EQ(f.Image2[k]->Picture()->Height(), f.Image2[1]->Picture()->Height());
+    }
+
+    // The captions lie on their faces, the tab and the bar beside them.
+    const Box tab = BoxOf(*f.Image2[0]), bar = BoxOf(f.Image3);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE("caption " + std::to_string(i));
+        const Box face = BoxOf(*f.Image1[i]), caption = BoxOf(*f.Label1[i]);
+        EXPECT_GE(caption.left, face.left);
+        EXPECT_LE(caption.left + caption.width, face.left + face.width);
+        EXPECT_GE(caption.top, face.top);
+        EXPECT_LE(caption.top + caption.height, face.top + face.height);
+        EXPECT_LT(tab.left + tab.width, face.left);
+        EXPECT_LT(bar.left + bar.width, face.left);
+        if (i > 0) {
+            const Box above = BoxOf(*f.Image1[i - 1]);
+            EXPECT_LT(above.top + above.height, face.top) << "the faces overlap";
+        }
+    }
+    EXPECT_LT(tab.top + tab.height, bar.top);
+    EXPECT_LE(bar.top + bar.height, window.cy);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScaleTest, testing::ValuesIn(kScales), testing_rows::ByName());
 
 // At 15 twips a pixel the menu's face is the design itself, pixel for
 // pixel: nothing of the menu at 96 pixels an inch changes with the scaling.

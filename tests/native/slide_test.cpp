@@ -2,6 +2,7 @@
 // window on a 640-pixel (9600-twip) screen, so that it rests at 6750.
 #include <array>
 
+#include "tests/common/rows.h"
 #include "tests/native/menu_fixture.h"
 
 namespace testing_menu {
@@ -178,169 +179,196 @@ TEST_F(SlideTest, ExitDuringTheSlideInTurnsBackWithoutThePreload) {
     EXPECT_EQ(world().Count("End"), 1);
 }
 
-TEST_F(SlideTest, ExitClickedTwiceStartsTheSoundAgainAndEndsOnce) {
-    struct Case {
-        const char* name;
-        bool insideFirstRun;  // else three slide-out ticks later
-    };
-    for (const Case& c : {Case{"during the slide-out", false}, Case{"inside the first run", true}}) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        AddTitles();
-        StartAndRest();
-        const std::size_t from = Lefts().size() - 1;
-        const std::size_t calls = world().calls.size();
+struct ExitTwiceRow {
+    const char* name;
+    bool insideFirstRun;  // else three slide-out ticks later
+};
+const ExitTwiceRow kExitTwiceRows[] = {{"during the slide-out", false}, {"inside the first run", true}};
 
-        bool armed = c.insideFirstRun;
-        world().onYield = [&] {
-            if (!armed) return;
-            armed = false;
-            ClickExitInside();
-        };
+class ExitTwiceTest : public SlideTest, public testing::WithParamInterface<ExitTwiceRow> {};
+
+TEST_P(ExitTwiceTest, ExitClickedTwiceStartsTheSoundAgainAndEndsOnce) {
+    const ExitTwiceRow& c = GetParam();
+    AddTitles();
+    StartAndRest();
+    const std::size_t from = Lefts().size() - 1;
+    const std::size_t calls = world().calls.size();
+
+    bool armed = c.insideFirstRun;
+    world().onYield = [&] {
+        if (!armed) return;
+        armed = false;
+        ClickExitInside();
+    };
+    ASSERT_TRUE(sim::Click(form(), kExitX, kExitY));
+    if (!c.insideFirstRun) {
+        ASSERT_TRUE(sim::RunFor(90));
+        ASSERT_TRUE(ExitBarShows(2));
         ASSERT_TRUE(sim::Click(form(), kExitX, kExitY));
-        if (!c.insideFirstRun) {
-            ASSERT_TRUE(sim::RunFor(90));
-            ASSERT_TRUE(ExitBarShows(2));
-            ASSERT_TRUE(sim::Click(form(), kExitX, kExitY));
-        }
-        EXPECT_TRUE(ExitBarShows(0));
-        EXPECT_EQ(form().KillIt, -1);
-        EXPECT_EQ(form().Timer1.Interval(), 0);
-        EXPECT_EQ(form().Timer2.Interval(), 30);
-        const std::vector<std::string> twice = {"D:\\menu\\exit.wav", "D:\\menu\\exit.wav"};
-        EXPECT_EQ(Paths(CallsSince(calls, {"sndPlaySoundA"})), twice);
-
-        ASSERT_TRUE(sim::RunFor(30));
-        EXPECT_TRUE(ExitBarShows(2));
-        EXPECT_NE(TicksUntilEnd(), -1);
-        EXPECT_EQ(world().Count("End"), 1);
-        EXPECT_GE(form().Left(), kScreen - 1);
-        ExpectHalvingOut(Lefts(), from);
     }
+    EXPECT_TRUE(ExitBarShows(0));
+    EXPECT_EQ(form().KillIt, -1);
+    EXPECT_EQ(form().Timer1.Interval(), 0);
+    EXPECT_EQ(form().Timer2.Interval(), 30);
+    const std::vector<std::string> twice = {"D:\\menu\\exit.wav", "D:\\menu\\exit.wav"};
+    EXPECT_EQ(Paths(CallsSince(calls, {"sndPlaySoundA"})), twice);
+
+    ASSERT_TRUE(sim::RunFor(30));
+    EXPECT_TRUE(ExitBarShows(2));
+    EXPECT_NE(TicksUntilEnd(), -1);
+    EXPECT_EQ(world().Count("End"), 1);
+    EXPECT_GE(form().Left(), kScreen - 1);
+    ExpectHalvingOut(Lefts(), from);
 }
 
-TEST_F(SlideTest, ExitDuringThePreloadLetsItFinishAndStartTheFlashTimer) {
-    // Clicked in the arrival's yield before the preload (the exit must not be
-    // lost when the arriving tick then stops its timer), in the yield after
-    // the title of button 1, and after the last one.
-    for (int loadsBefore : {0, 3, 6}) {
-        SCOPED_TRACE(loadsBefore);
-        TearDown();
-        SetUp();
-        AddTitles();
-        bool clicked = false;
-        world().onYield = [&] {
-            if (clicked || !form().Label2.Visible()) return;
-            if (world().Count("LoadPicture") != loadsBefore) return;
-            clicked = true;
-            ClickExitInside();
-        };
-        ASSERT_TRUE(Start());
-        ASSERT_TRUE(sim::RunFor(30 * 13));
-        ASSERT_TRUE(clicked);
+INSTANTIATE_TEST_SUITE_P(Rows, ExitTwiceTest, testing::ValuesIn(kExitTwiceRows),
+                         testing_rows::ByName());
 
-        EXPECT_EQ(Paths(world().CallsNamed("LoadPicture")), PreloadAndMainTitle());
-        EXPECT_FALSE(form().Label2.Visible());
-        EXPECT_TRUE(form().Image5.Visible());
-        EXPECT_EQ(form().Timer1.Interval(), 300);
-        EXPECT_EQ(form().KillIt, -1);
-        EXPECT_EQ(form().Timer2.Interval(), 30);
+// Clicked in the arrival's yield before the preload (the exit must not be
+// lost when the arriving tick then stops its timer), in the yield after the
+// title of button 1, and after the last one.
+class ExitDuringPreloadTest : public SlideTest,
+                              public testing::WithParamInterface<testing_rows::Named<int>> {};
 
-        const std::size_t from = Lefts().size() - 1;
-        EXPECT_NE(TicksUntilEnd(), -1);
-        EXPECT_EQ(world().Count("End"), 1);
-        EXPECT_EQ(world().Count("LoadPicture"), 9);
-        EXPECT_GT(Lefts().size(), from + 1);
-        ExpectHalvingOut(Lefts(), from);
-    }
-}
-
-TEST_F(SlideTest, ExitFromTheScreenEdgeEndsWithoutAMove) {
-    struct Case {
-        double left;
-        std::size_t moves;
+TEST_P(ExitDuringPreloadTest, LetsItFinishAndStartTheFlashTimer) {
+    const int loadsBefore = GetParam().value;
+    AddTitles();
+    bool clicked = false;
+    world().onYield = [&] {
+        if (clicked || !form().Label2.Visible()) return;
+        if (world().Count("LoadPicture") != loadsBefore) return;
+        clicked = true;
+        ClickExitInside();
     };
-    // At or beyond 9599 the first tick ends the program; just short of it,
-    // one move comes first.
-    for (const Case& c : {Case{kScreen, 0}, Case{kScreen - 1, 0}, Case{kScreen - 1.5, 1}}) {
-        SCOPED_TRACE(c.left);
-        TearDown();
-        SetUp();
-        ASSERT_TRUE(Start());
-        form().SetLeft(c.left);
-        const std::size_t from = Lefts().size();
-        ASSERT_TRUE(sim::Click(form(), kExitX, kExitY));  // before any slide tick
-        bool pressedAtYield = false;
-        world().onYield = [&] { pressedAtYield = pressedAtYield || ExitBarShows(2); };
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(sim::RunFor(30 * 13));
+    ASSERT_TRUE(clicked);
 
-        EXPECT_EQ(TicksUntilEnd(), static_cast<int>(c.moves) + 1);
-        EXPECT_EQ(Lefts().size(), from + c.moves);
-        EXPECT_TRUE(pressedAtYield);
-        EXPECT_TRUE(ExitBarShows(2));
-        EXPECT_EQ(world().Count("End"), 1);
-        EXPECT_EQ(world().Count("LoadPicture"), 0);
-    }
+    EXPECT_EQ(Paths(world().CallsNamed("LoadPicture")), PreloadAndMainTitle());
+    EXPECT_FALSE(form().Label2.Visible());
+    EXPECT_TRUE(form().Image5.Visible());
+    EXPECT_EQ(form().Timer1.Interval(), 300);
+    EXPECT_EQ(form().KillIt, -1);
+    EXPECT_EQ(form().Timer2.Interval(), 30);
+
+    const std::size_t from = Lefts().size() - 1;
+    EXPECT_NE(TicksUntilEnd(), -1);
+    EXPECT_EQ(world().Count("End"), 1);
+    EXPECT_EQ(world().Count("LoadPicture"), 9);
+    EXPECT_GT(Lefts().size(), from + 1);
+    ExpectHalvingOut(Lefts(), from);
 }
 
-TEST_F(SlideTest, TickInsideAYieldingTickArrivesSoonerAndPreloadsOnce) {
-    struct Case {
-        const char* name;
-        bool atArrival;  // else inside the yield after the third move
-        int ticks;       // until the slide timer stops
+INSTANTIATE_TEST_SUITE_P(Rows, ExitDuringPreloadTest,
+                         testing::Values(testing_rows::Named<int>{"before the preload", 0},
+                                         testing_rows::Named<int>{"after button 1", 3},
+                                         testing_rows::Named<int>{"after the last title", 6}),
+                         testing_rows::ByName());
+
+struct EdgeRow {
+    const char* name;
+    double left;
+    std::size_t moves;
+};
+// At or beyond 9599 the first tick ends the program; just short of it, one
+// move comes first.
+const EdgeRow kEdgeRows[] = {
+    {"at the edge", kScreen, 0},
+    {"one short of it", kScreen - 1, 0},
+    {"one and a half short of it", kScreen - 1.5, 1},
+};
+
+class ExitFromEdgeTest : public SlideTest, public testing::WithParamInterface<EdgeRow> {};
+
+TEST_P(ExitFromEdgeTest, EndsWithoutAMove) {
+    const EdgeRow& c = GetParam();
+    ASSERT_TRUE(Start());
+    form().SetLeft(c.left);
+    const std::size_t from = Lefts().size();
+    ASSERT_TRUE(sim::Click(form(), kExitX, kExitY));  // before any slide tick
+    bool pressedAtYield = false;
+    world().onYield = [&] { pressedAtYield = pressedAtYield || ExitBarShows(2); };
+
+    EXPECT_EQ(TicksUntilEnd(), static_cast<int>(c.moves) + 1);
+    EXPECT_EQ(Lefts().size(), from + c.moves);
+    EXPECT_TRUE(pressedAtYield);
+    EXPECT_TRUE(ExitBarShows(2));
+    EXPECT_EQ(world().Count("End"), 1);
+    EXPECT_EQ(world().Count("LoadPicture"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExitFromEdgeTest, testing::ValuesIn(kEdgeRows),
+                         testing_rows::ByName());
+
+struct InnerTickRow {
+    const char* name;
+    bool atArrival;  // else inside the yield after the third move
+    int ticks;       // until the slide timer stops
+};
+const InnerTickRow kInnerTickRows[] = {{"during a move", false, 12}, {"at the arrival", true, 13}};
+
+class InnerTickTest : public SlideTest, public testing::WithParamInterface<InnerTickRow> {};
+
+TEST_P(InnerTickTest, TickInsideAYieldingTickArrivesSoonerAndPreloadsOnce) {
+    const InnerTickRow& c = GetParam();
+    AddTitles();
+    bool done = false;
+    world().onYield = [&] {
+        if (done) return;
+        if (c.atArrival ? !form().Label2.Visible() : world().now < 90) return;
+        done = true;
+        form().Timer2_Timer();
     };
-    for (const Case& c : {Case{"during a move", false, 12}, Case{"at the arrival", true, 13}}) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        AddTitles();
-        bool done = false;
-        world().onYield = [&] {
-            if (done) return;
-            if (c.atArrival ? !form().Label2.Visible() : world().now < 90) return;
-            done = true;
-            form().Timer2_Timer();
-        };
-        ASSERT_TRUE(Start());
-        const std::size_t from = Lefts().size() - 1;
-        EXPECT_EQ(TicksUntilRest(form()), c.ticks);
-        ASSERT_TRUE(done);
+    ASSERT_TRUE(Start());
+    const std::size_t from = Lefts().size() - 1;
+    EXPECT_EQ(TicksUntilRest(form()), c.ticks);
+    ASSERT_TRUE(done);
 
-        EXPECT_EQ(Lefts().size(), from + 13);
-        for (std::size_t i = from + 1; i < Lefts().size(); ++i) EXPECT_LT(Lefts()[i], Lefts()[i - 1]);
-        EXPECT_LE(form().Left(), kRest + 1);
-        EXPECT_EQ(Paths(world().CallsNamed("LoadPicture")), PreloadAndMainTitle());
-        ExpectRestingState();
-        EXPECT_EQ(world().Count("End"), 0);
-        ASSERT_TRUE(sim::RunFor(300));
-        EXPECT_EQ(Lefts().size(), from + 13);
-    }
+    EXPECT_EQ(Lefts().size(), from + 13);
+    for (std::size_t i = from + 1; i < Lefts().size(); ++i) EXPECT_LT(Lefts()[i], Lefts()[i - 1]);
+    EXPECT_LE(form().Left(), kRest + 1);
+    EXPECT_EQ(Paths(world().CallsNamed("LoadPicture")), PreloadAndMainTitle());
+    ExpectRestingState();
+    EXPECT_EQ(world().Count("End"), 0);
+    ASSERT_TRUE(sim::RunFor(300));
+    EXPECT_EQ(Lefts().size(), from + 13);
 }
 
-TEST_F(SlideTest, WindowAlreadyAtItsRestingPlaceArrivesWithoutMovingRight) {
-    struct Case {
-        double left;
-        std::size_t moves;
-    };
-    for (const Case& c : {Case{kRest + 1, 0}, Case{6000, 0}, Case{kRest + 1.5, 1}}) {
-        SCOPED_TRACE(c.left);
-        TearDown();
-        SetUp();
-        AddTitles();
-        bool loadingShown = false;
-        world().onYield = [&] { loadingShown = loadingShown || form().Label2.Visible(); };
-        ASSERT_TRUE(Start());
-        form().SetLeft(c.left);
-        const std::size_t from = Lefts().size();
+INSTANTIATE_TEST_SUITE_P(Rows, InnerTickTest, testing::ValuesIn(kInnerTickRows),
+                         testing_rows::ByName());
 
-        EXPECT_EQ(TicksUntilRest(form()), static_cast<int>(c.moves) + 1);
-        EXPECT_EQ(Lefts().size(), from + c.moves);
-        EXPECT_LE(form().Left(), c.left);
-        EXPECT_TRUE(loadingShown);
-        EXPECT_EQ(world().Count("LoadPicture"), 9);
-        ExpectRestingState();
-    }
+struct RestingRow {
+    const char* name;
+    double left;
+    std::size_t moves;
+};
+const RestingRow kRestingRows[] = {
+    {"one right of the resting place", kRest + 1, 0},
+    {"left of the resting place", 6000, 0},
+    {"one and a half right of it", kRest + 1.5, 1},
+};
+
+class AlreadyAtRestTest : public SlideTest, public testing::WithParamInterface<RestingRow> {};
+
+TEST_P(AlreadyAtRestTest, WindowArrivesWithoutMovingRight) {
+    const RestingRow& c = GetParam();
+    AddTitles();
+    bool loadingShown = false;
+    world().onYield = [&] { loadingShown = loadingShown || form().Label2.Visible(); };
+    ASSERT_TRUE(Start());
+    form().SetLeft(c.left);
+    const std::size_t from = Lefts().size();
+
+    EXPECT_EQ(TicksUntilRest(form()), static_cast<int>(c.moves) + 1);
+    EXPECT_EQ(Lefts().size(), from + c.moves);
+    EXPECT_LE(form().Left(), c.left);
+    EXPECT_TRUE(loadingShown);
+    EXPECT_EQ(world().Count("LoadPicture"), 9);
+    ExpectRestingState();
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, AlreadyAtRestTest, testing::ValuesIn(kRestingRows),
+                         testing_rows::ByName());
 
 }  // namespace
 }  // namespace testing_menu

@@ -176,7 +176,8 @@ const BackgroundRow kBackgroundRows[] = {
      [](sim::World& w) { w.AddFile("D:\\menu\\back.bmp", Bmp(4, 4), sim::kUnreadable); }, false},
 };
 
-class BackgroundPictureTest : public StartupTest, public testing::WithParamInterface<BackgroundRow> {};
+class BackgroundPictureTest : public StartupTest,
+                              public testing::WithParamInterface<BackgroundRow> {};
 
 TEST_P(BackgroundPictureTest, OnlyFromAnOrdinaryReadableBmp) {
     const BackgroundRow& c = GetParam();

@@ -2,6 +2,7 @@
 // when the disc's title files are good, bad or missing.
 #include <functional>
 
+#include "tests/common/rows.h"
 #include "tests/native/menu_fixture.h"
 
 namespace testing_menu {
@@ -51,32 +52,33 @@ TEST_F(TitleTest, SwitchReadsTheFileOnlyWhenTheKeyChangesSoundFirst) {
     EXPECT_EQ(f.Image5.Tag, "D:\\menu\\titlex.bmp");
 }
 
-TEST_F(TitleTest, SwitchToAnUnusableFileKeepsTitleAndKeyButTheSoundHasPlayed) {
-    for (const Broken& b : BrokenFiles()) {
-        SCOPED_TRACE(b.name);
-        TearDown();
-        SetUp();
-        AddTitles();
-        b.put(world(), "D:\\menu\\title3.bmp");
-        StartAndRest();
-        menu::Form1& f = form();
-        const tk::PictureRef before = f.Image5.Picture();
-        ASSERT_NE(before, nullptr);
+class UnusableTitleTest : public TitleTest, public testing::WithParamInterface<Broken> {};
 
-        // Each try plays the sound and reads again: the next pointer move
-        // over the same button tries once more.
-        for (int attempt = 1; attempt <= 2; ++attempt) {
-            SCOPED_TRACE(attempt);
-            const std::size_t from = world().calls.size();
-            ASSERT_TRUE(sim::Drive([&] { f.SwitchTitle("title3.bmp", menu::TitleSound::Play); }));
-            const std::vector<std::string> expected = {"D:\\menu\\option.wav",
-                                                       "D:\\menu\\title3.bmp"};
-            EXPECT_EQ(Paths(CallsSince(from, {"LoadPicture", "sndPlaySoundA"})), expected);
-            EXPECT_EQ(f.Image5.Picture(), before);
-            EXPECT_EQ(f.Image5.Tag, "D:\\menu\\titlem.bmp");
-        }
+TEST_P(UnusableTitleTest, SwitchToItKeepsTitleAndKeyButTheSoundHasPlayed) {
+    const Broken& b = GetParam();
+    AddTitles();
+    b.put(world(), "D:\\menu\\title3.bmp");
+    StartAndRest();
+    menu::Form1& f = form();
+    const tk::PictureRef before = f.Image5.Picture();
+    ASSERT_NE(before, nullptr);
+
+    // Each try plays the sound and reads again: the next pointer move
+    // over the same button tries once more.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const std::size_t from = world().calls.size();
+        ASSERT_TRUE(sim::Drive([&] { f.SwitchTitle("title3.bmp", menu::TitleSound::Play); }));
+        const std::vector<std::string> expected = {"D:\\menu\\option.wav",
+                                                   "D:\\menu\\title3.bmp"};
+        EXPECT_EQ(Paths(CallsSince(from, {"LoadPicture", "sndPlaySoundA"})), expected);
+        EXPECT_EQ(f.Image5.Picture(), before);
+        EXPECT_EQ(f.Image5.Tag, "D:\\menu\\titlem.bmp");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnusableTitleTest, testing::ValuesIn(BrokenFiles()),
+                         testing_rows::ByName());
 
 TEST_F(TitleTest, TenThousandSwitchesReadEveryTimeAndKeepNoPictureBehind) {
     AddTitles();
@@ -93,45 +95,53 @@ TEST_F(TitleTest, TenThousandSwitchesReadEveryTimeAndKeepNoPictureBehind) {
     EXPECT_EQ(f.Image5.Tag, "D:\\menu\\title1.bmp");
 }
 
-TEST_F(TitleTest, PreloadEndsWithItsLastStepsWhateverTheTitleFilesAre) {
-    struct Case {
-        Broken broken;
-        bool goodMain;  // titlem.bmp alone is usable
-    };
-    std::vector<Case> cases;
+struct PreloadRow {
+    Broken broken;
+    bool goodMain;  // titlem.bmp alone is usable
+};
+
+std::vector<PreloadRow> PreloadRows() {
+    std::vector<PreloadRow> cases;
     for (const Broken& b : BrokenFiles()) cases.push_back({b, false});
     cases.push_back({BrokenFiles()[0], true});
+    return cases;
+}
 
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.broken.name) + (c.goodMain ? ", main title good" : ""));
-        TearDown();
-        SetUp();
-        AddTitles();
-        for (const char* name : kTitleFiles) {
-            if (c.goodMain && std::string(name) == "titlem.bmp") continue;
-            c.broken.put(world(), std::string("D:\\menu\\") + name);
-        }
-        ASSERT_TRUE(Start());
-        ASSERT_TRUE(sim::RunFor(30 * 13));
-        menu::Form1& f = form();
+class PreloadTest : public TitleTest, public testing::WithParamInterface<PreloadRow> {};
 
-        // Every file was tried, and the sequence reached its end.
-        EXPECT_EQ(world().Count("LoadPicture"), 9);
-        EXPECT_FALSE(f.Label2.Visible());
-        EXPECT_TRUE(f.Image5.Visible());
-        for (int i = 0; i < 5; ++i) EXPECT_TRUE(f.Image1[i]->Shows(f.SPic[0]->Picture())) << i;
-        EXPECT_TRUE(f.Image2[0]->Shows(f.Image2[1]->Picture()));
-        EXPECT_EQ(f.Timer1.Interval(), 300);
-        EXPECT_EQ(f.Timer2.Interval(), 0);
-        if (c.goodMain) {
-            EXPECT_NE(f.Image5.Picture(), nullptr);
-            EXPECT_EQ(f.Image5.Tag, "D:\\menu\\titlem.bmp");
-        } else {
-            EXPECT_EQ(f.Image5.Picture(), nullptr);
-            EXPECT_EQ(f.Image5.Tag, "");
-        }
+TEST_P(PreloadTest, EndsWithItsLastStepsWhateverTheTitleFilesAre) {
+    const PreloadRow& c = GetParam();
+    AddTitles();
+    for (const char* name : kTitleFiles) {
+        if (c.goodMain && std::string(name) == "titlem.bmp") continue;
+        c.broken.put(world(), std::string("D:\\menu\\") + name);
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(sim::RunFor(30 * 13));
+    menu::Form1& f = form();
+
+    // Every file was tried, and the sequence reached its end.
+    EXPECT_EQ(world().Count("LoadPicture"), 9);
+    EXPECT_FALSE(f.Label2.Visible());
+    EXPECT_TRUE(f.Image5.Visible());
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(f.Image1[i]->Shows(f.SPic[0]->Picture())) << i;
+    EXPECT_TRUE(f.Image2[0]->Shows(f.Image2[1]->Picture()));
+    EXPECT_EQ(f.Timer1.Interval(), 300);
+    EXPECT_EQ(f.Timer2.Interval(), 0);
+    if (c.goodMain) {
+        EXPECT_NE(f.Image5.Picture(), nullptr);
+        EXPECT_EQ(f.Image5.Tag, "D:\\menu\\titlem.bmp");
+    } else {
+        EXPECT_EQ(f.Image5.Picture(), nullptr);
+        EXPECT_EQ(f.Image5.Tag, "");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, PreloadTest, testing::ValuesIn(PreloadRows()),
+                         [](const testing::TestParamInfo<PreloadRow>& info) {
+                             return testing_rows::RowName(std::string(info.param.broken.name) +
+                                                          (info.param.goodMain ? ", main title good" : ""));
+                         });
 
 TEST_F(TitleTest, ShowMainTitleLaterBringsTheMainTitleBackSilentlyWithoutAPreload) {
     AddTitles();

@@ -165,7 +165,8 @@ void Form::PointerMove(double x, double y) {
     }
 }
 
-void Form::PointerDown(double x, double y, bool secondOfDouble, MouseButton button) {
+void Form::PointerDown(double x, double y, PressKind kind, MouseButton button) {
+    const bool secondOfDouble = kind == PressKind::SecondOfDouble;
     const unsigned bit = 1u << static_cast<int>(button);
     // A first press takes the pointer; so does a press of a button thought
     // to be down already, whose release was lost.

@@ -28,6 +28,9 @@ namespace tk {
 
 enum class MouseButton { Left, Right, Middle };
 
+// A press of a mouse button, or the second press of a double click.
+enum class PressKind { Single, SecondOfDouble };
+
 // Which way the Tab key goes: Tab forward, Shift+Tab backward.
 enum class TabDirection { Forward, Backward };
 
@@ -117,10 +120,10 @@ public:
     // covers what lies beneath it; the hit is the frame or a widget in it.
     Widget* HitTest(double x, double y) const;
     void PointerMove(double x, double y);
-    // secondOfDouble: the second press of a double click. It takes capture
-    // like any press but fires no MouseDown, and its release no Click, so a
-    // double click on a button opens its link once.
-    void PointerDown(double x, double y, bool secondOfDouble = false,
+    // The second press of a double click takes capture like any press but
+    // fires no MouseDown, and its release no Click, so a double click on a
+    // button opens its link once.
+    void PointerDown(double x, double y, PressKind kind = PressKind::Single,
                      MouseButton button = MouseButton::Left);
     void PointerUp(double x, double y, MouseButton button = MouseButton::Left);
     // The platform took the pointer away mid-press: no release, no click.

@@ -98,7 +98,7 @@ TEST_F(PointerTest, EveryButtonPressesAndReleasesButOnlyTheLeftClicks) {
         log.clear();
         for (const Step& s : c.steps) {
             if (s.down) {
-                form.PointerDown(s.x, s.y, false, s.button);
+                form.PointerDown(s.x, s.y, tk::PressKind::Single, s.button);
             } else {
                 form.PointerUp(s.x, s.y, s.button);
             }
@@ -119,7 +119,7 @@ TEST_F(PointerTest, ALostReleaseDoesNotHoldThePointerForever) {
 TEST_F(PointerTest, SecondPressOfADoubleClickGivesNoSecondClick) {
     form.PointerDown(10, 10);
     form.PointerUp(10, 10);
-    form.PointerDown(10, 10, true);
+    form.PointerDown(10, 10, tk::PressKind::SecondOfDouble);
     form.PointerUp(10, 10);
     EXPECT_EQ(log, "below.down below.up below.click below.up ");
     log.clear();

@@ -134,7 +134,7 @@ bool Move(tk::Form& form, double x, double y) {
     return Drive([&] { form.PointerMove(x, y); });
 }
 bool Press(tk::Form& form, double x, double y, tk::MouseButton button) {
-    return Drive([&] { form.PointerDown(x, y, false, button); });
+    return Drive([&] { form.PointerDown(x, y, tk::PressKind::Single, button); });
 }
 bool Release(tk::Form& form, double x, double y, tk::MouseButton button) {
     return Drive([&] { form.PointerUp(x, y, button); });

@@ -430,7 +430,9 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (GetCapture() != hwnd) SetCapture(hwnd);
             form->PointerDown(x, y,
                               msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK ||
-                                  msg == WM_MBUTTONDBLCLK,
+                                      msg == WM_MBUTTONDBLCLK
+                                  ? PressKind::SecondOfDouble
+                                  : PressKind::Single,
                               ButtonOf(msg));
             return 0;
         case WM_LBUTTONUP:

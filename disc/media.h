@@ -31,8 +31,8 @@ extern const Medium kMedia[];
 extern const int kMediaCount;
 
 // The menu and the editor take a file as there when the system's search
-// for it gives back a name at least this long (four characters: "a.bm"
-// would do, and every name they look for is longer).
+// for it gives back a name at least this long; a shorter answer, the empty
+// one included, means it is not there.
 constexpr std::size_t kShortestFound = 4;
 
 }  // namespace disc

@@ -148,6 +148,28 @@ TEST(MenuConfigLayout, StoreLineTellsWhatDidNotConvert) {
     }
 }
 
+// The layout's names tell the lines apart in every message about them, and
+// the lines said to hold a flag or a number are exactly the ones whose text
+// can fail to convert (the editor's loading and the checker rely on both).
+TEST(MenuConfigLayout, NamesTellLinesApartAndKindsMatchConversion) {
+    std::vector<std::string> names;
+    for (const config::LineSpec& line : config::kLayout) {
+        ASSERT_NE(line.name, nullptr);
+        EXPECT_NE(std::string(line.name), "");
+        names.push_back(line.name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name used twice";
+
+    for (int n = 1; n <= config::kLines; ++n) {
+        const config::LineSpec& line = config::kLayout[n - 1];
+        MenuConfig config = Sample();
+        const bool converts = config::StoreLine(line, "not a value", config);
+        EXPECT_EQ(!converts, config::IsFlagLine(line) || config::IsNumberLine(line)) << "line " << n;
+        EXPECT_FALSE(config::IsFlagLine(line) && config::IsNumberLine(line)) << "line " << n;
+    }
+}
+
 TEST(MenuConfigLayout, RoundTripsThroughTheFile) {
     MenuConfig extremes;
     extremes.captions = {" ", "\t", "a b", "x", "y"};

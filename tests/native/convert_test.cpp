@@ -313,6 +313,16 @@ TEST_F(ConvertTest, WithoutSettingsTheBackgroundIsBlackAsTheMenusIs) {
     for (tk::Color c : shown.pixels) ASSERT_EQ(c, 0u);
 }
 
+// A good JPEG whose first scan names, for its first component, Huffman
+// tables no segment defines (the fourth DC and AC tables).
+std::string JpegScanNamingUndefinedTables() {
+    std::string j = Jpeg(16, 16, [](int, int) { return kBlue; });
+    const std::size_t scan = j.find("\xFF\xDA");
+    if (scan == std::string::npos || scan + 7 > j.size()) return std::string();
+    j[scan + 6] = '\x33';
+    return j;
+}
+
 TEST(PictureConvert, AnythingButAPictureOrTooManyPixelsIsRefusedInWords) {
     const struct {
         const char* name;
@@ -331,6 +341,9 @@ TEST(PictureConvert, AnythingButAPictureOrTooManyPixelsIsRefusedInWords) {
         {"a JPEG whose second table has too many codes",
          std::string("\xFF\xD8\xFF\xC4\x01\x58\x00", 7) + std::string(16, '\x01') + std::string(16, 'v') + "\x10" +
              std::string(16, '\x13') + std::string(304, '\x01') + "\xFF\xD9",
+         "its Huffman tables are broken"},
+        // Decoded, it would read far past the table's place in memory.
+        {"a JPEG whose scan names tables never defined", JpegScanNamingUndefinedTables(),
          "its Huffman tables are broken"},
         {"a PNG over the limit", Png(100, 100, [](int, int) { return kRed; }),
          "100 x 100 pixels, more than the 0 million the converter reads"},

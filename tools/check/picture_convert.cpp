@@ -1,5 +1,6 @@
 #include "tools/check/picture_convert.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/check/media.h"
@@ -38,6 +39,60 @@ bool HuffmanTablesFit(const std::string& b) {
     return true;
 }
 
+// The same decoder takes a scan's Huffman tables on trust: a scan that names
+// a table no earlier segment defined is decoded with whatever memory the
+// table's place holds, and reads far past it. The segments are walked in the
+// order the decoder reads them (bytes between segments passed over, as it
+// does; a scan's coded data runs to the next marker but a restart), and a
+// file whose scan names an undefined table, or with a table header it would
+// refuse anyway, is refused unread.
+bool ScansUseDefinedTables(const std::string& b) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
+    bool defined[2][4] = {};
+    std::size_t i = 2;  // after the start-of-image marker
+    for (;;) {
+        while (i < b.size() && byte(i) != 0xFF) ++i;  // bytes between segments
+        while (i < b.size() && byte(i) == 0xFF) ++i;  // fill bytes
+        if (i >= b.size()) return true;               // cut short: the decoder stops there
+        const unsigned char marker = byte(i++);
+        if (marker == 0xD9) return true;  // end of image
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (i + 2 > b.size()) return true;
+        const std::size_t length = (static_cast<std::size_t>(byte(i)) << 8) | byte(i + 1);
+        if (length < 2) return false;
+        const std::size_t start = i + 2, end = std::min(b.size(), i + length);
+        if (marker == 0xC4) {
+            for (std::size_t at = start; at < end;) {
+                const int kind = byte(at) >> 4, id = byte(at) & 15;
+                if (kind > 1 || id > 3) return false;
+                int codes = 0;
+                for (std::size_t k = at + 1; k < at + 17; ++k) codes += k < b.size() ? byte(k) : 0;
+                if (codes > 256) return false;
+                defined[kind][id] = true;
+                at += 17 + static_cast<std::size_t>(codes);
+            }
+        }
+        i = end;
+        if (marker != 0xDA) continue;
+        // A scan: each of its components names a DC table (used when the scan
+        // holds the first coefficient) and an AC table (used for the others).
+        if (start >= b.size()) return true;
+        const std::size_t count = byte(start);
+        if (start + 1 + 2 * count + 2 > b.size()) return true;
+        const int first = byte(start + 1 + 2 * count), last = byte(start + 2 + 2 * count);
+        for (std::size_t c = 0; c < count; ++c) {
+            const int tables = byte(start + 2 + 2 * c), dc = tables >> 4, ac = tables & 15;
+            if (dc > 3 || ac > 3) return false;
+            if (first == 0 && !defined[0][dc]) return false;
+            if (last > 0 && !defined[1][ac]) return false;
+        }
+        // The coded data, up to the next marker that is not a restart.
+        while (i + 1 < b.size() &&
+               !(byte(i) == 0xFF && byte(i + 1) != 0x00 && byte(i + 1) != 0xFF && (byte(i + 1) < 0xD0 || byte(i + 1) > 0xD7)))
+            ++i;
+    }
+}
+
 }  // namespace
 
 bool DecodePicture(const std::string& bytes, RgbaPicture& out, std::string& problem, long long maxPixels) {
@@ -66,7 +121,7 @@ bool DecodePicture(const std::string& bytes, RgbaPicture& out, std::string& prob
         problem = "the file is too large";
         return false;
     }
-    if (ForeignPictureKind(bytes) == "JPEG" && !HuffmanTablesFit(bytes)) {
+    if (ForeignPictureKind(bytes) == "JPEG" && (!HuffmanTablesFit(bytes) || !ScansUseDefinedTables(bytes))) {
         problem = "it cannot be read (its Huffman tables are broken)";
         return false;
     }

@@ -331,16 +331,16 @@ void Checker::CheckConfig() {
                 ". Save it again with the editor, or add the missing lines");
     }
     for (int n = 1; n <= count; ++n) {
-        const config::LineSpec& spec = config::kLayout[n - 1];
+        const config::LineSpec& line = config::kLayout[n - 1];
         const std::string& text = lines[n - 1];
         const std::string at = where + LineCalled(n);
-        if (config::IsFlagLine(spec)) {
+        if (config::IsFlagLine(line)) {
             bool flag;
             if (!config::ParseFlag(text, flag))
                 Add(Severity::kError, at,
                     Quoted(text) + " is neither True nor False, so the menu leaves this option off. "
                                    "Write True or False");
-        } else if (config::IsNumberLine(spec)) {
+        } else if (config::IsNumberLine(line)) {
             std::int16_t value;
             if (!config::ParseNumber(text, value)) {
                 Add(Severity::kError, at,
@@ -358,9 +358,9 @@ void Checker::CheckConfig() {
     config::MenuConfig cfg;
     config::ReadMenuConfig(&again, cfg);
     for (int n = 1; n <= count; ++n) {
-        const config::LineSpec& spec = config::kLayout[n - 1];
-        if (spec.kind == config::LineKind::Link) CheckLink(n, cfg.links[spec.index]);
-        if (spec.kind == config::LineKind::BrowseFolder) CheckBrowse(cfg.browseFolder);
+        const config::LineSpec& line = config::kLayout[n - 1];
+        if (line.kind == config::LineKind::Link) CheckLink(n, cfg.links[line.index]);
+        if (line.kind == config::LineKind::BrowseFolder) CheckBrowse(cfg.browseFolder);
     }
 }
 

@@ -4,32 +4,11 @@
 #include <shellapi.h>
 
 #include "tools/check/host_files.h"
+#include "tools/check/wide_win32.h"
 
 namespace check {
 
 namespace {
-
-std::wstring Wide(const std::string& text, UINT codePage) {
-    if (text.empty()) return std::wstring();
-    const int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(n > 0 ? n : 0, L'\0');
-    if (n > 0) MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
-    return out;
-}
-
-std::string Narrow(const std::wstring& text, UINT codePage, bool* exact) {
-    if (text.empty()) return std::string();
-    BOOL lost = FALSE;
-    BOOL* lostArg = codePage == CP_UTF8 ? nullptr : &lost;
-    const int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                      nullptr, lostArg);
-    std::string out(n > 0 ? n : 0, '\0');
-    if (n > 0)
-        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr,
-                            lostArg);
-    if (exact) *exact = !lost;
-    return out;
-}
 
 std::wstring WidePath(const std::string& path) { return Wide(path, CP_UTF8); }
 

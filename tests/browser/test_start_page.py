@@ -163,22 +163,6 @@ class DevTools:
         return r["result"].get("value")
 
 
-def read_bmp(path):
-    """The rows, top first, of (r, g, b) of a 24-bit bottom-up BMP."""
-    with open(path, "rb") as f:
-        data = f.read()
-    offset = int.from_bytes(data[10:14], "little")
-    width = int.from_bytes(data[18:22], "little")
-    height = int.from_bytes(data[22:26], "little")
-    assert data[28] == 24 and height > 0, "the demo's titles are 24-bit bottom-up BMPs"
-    row = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(height):
-        at = offset + (height - 1 - y) * row
-        rows.append([(data[at + 3 * x + 2], data[at + 3 * x + 1], data[at + 3 * x]) for x in range(width)])
-    return rows
-
-
 def read_png(path):
     """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG."""
     with open(path, "rb") as f:
@@ -314,11 +298,7 @@ class StartPageTests(unittest.TestCase):
     def extract(cls, iso, name):
         """The image's files as Linux and macOS read them (Rock Ridge)."""
         out = os.path.join(cls.work, name)
-        r = subprocess.run(["xorriso", "-osirrox", "on", "-indev", iso, "-extract", "/", out],
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=120)
-        if r.returncode != 0:
-            raise AssertionError("reading the image back failed:\n" + r.stdout)
-        subprocess.run(["chmod", "-R", "u+w", out], check=True)
+        harness.extract_image(iso, out, names="rock")
         return out
 
     def test_the_page_has_a_language_a_title_a_heading_and_words_on_every_link(self):
@@ -428,7 +408,7 @@ class StartPageTests(unittest.TestCase):
         self.assertEqual(back, px[HEIGHT - 3][WIDTH - 3])
 
         # The main title, drawn twice its size, pixel for pixel.
-        title = read_bmp(os.path.join(self.cd, FOLDER_NAME, "titlem.bmp"))
+        title = harness.read_bmp24(os.path.join(self.cd, FOLDER_NAME, "titlem.bmp"))
         th, tw = len(title), len(title[0])
         found = None
         for y in range(0, 200):

@@ -609,6 +609,36 @@ def bmp24(width, height, pixel):
             + pixels)
 
 
+def read_bmp24(path):
+    """The rows, top first, of (r, g, b) of a 24-bit bottom-up BMP."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = int.from_bytes(data[10:14], "little")
+    width = int.from_bytes(data[18:22], "little")
+    height = int.from_bytes(data[22:26], "little")
+    assert data[28] == 24 and height > 0, "%s is not a 24-bit bottom-up BMP" % path
+    row = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height):
+        at = offset + (height - 1 - y) * row
+        rows.append([(data[at + 3 * x + 2], data[at + 3 * x + 1], data[at + 3 * x]) for x in range(width)])
+    return rows
+
+
+def extract_image(iso, dest, names="joliet"):
+    """The files of a CD image into dest, writable (osirrox keeps the CD's
+    read-only bits): through their Joliet names, as Windows reads a CD, or
+    with names="rock" through their Rock Ridge names, as Linux and macOS
+    do. The names are written as UTF-8 whatever the locale."""
+    tree = ["-read_fs", "norock"] if names == "joliet" else []
+    r = subprocess.run(["xorriso", "-osirrox", "on"] + tree + ["-indev", iso, "-extract", "/", dest],
+                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=120,
+                       env=dict(os.environ, LC_ALL="C.UTF-8"))
+    if r.returncode != 0:
+        raise AssertionError("reading the image back failed:\n" + r.stdout)
+    subprocess.run(["chmod", "-R", "u+w", dest], check=True)
+
+
 def read_png(path):
     """(width, height, rgb bytes) of an 8-bit RGB PNG such as save_png
     writes, every row filter read."""

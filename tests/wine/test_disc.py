@@ -47,34 +47,6 @@ def files_under(top):
     return out
 
 
-def read_bmp(path):
-    """The rows, top first, of (r, g, b) of a 24-bit bottom-up BMP."""
-    with open(path, "rb") as f:
-        data = f.read()
-    offset = int.from_bytes(data[10:14], "little")
-    width = int.from_bytes(data[18:22], "little")
-    height = int.from_bytes(data[22:26], "little")
-    assert data[28] == 24 and height > 0, "the demo's titles are 24-bit bottom-up BMPs"
-    row = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(height):
-        at = offset + (height - 1 - y) * row
-        rows.append([(data[at + 3 * x + 2], data[at + 3 * x + 1], data[at + 3 * x]) for x in range(width)])
-    return rows
-
-
-def extract(iso, dest):
-    """The image's files through their Joliet names, as Windows reads a CD,
-    writable (osirrox keeps the CD's read-only bits). The names are written
-    as UTF-8 whatever the locale."""
-    r = subprocess.run(["xorriso", "-osirrox", "on", "-read_fs", "norock", "-indev", iso,
-                        "-extract", "/", dest], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                       text=True, timeout=120, env=dict(os.environ, LC_ALL="C.UTF-8"))
-    if r.returncode != 0:
-        raise AssertionError("reading the image back failed:\n" + r.stdout)
-    subprocess.run(["chmod", "-R", "u+w", dest], check=True)
-
-
 def as_cdrom(session, drive, folder):
     """Maps folder as a drive Wine reports as a CD-ROM: the drive type is
     written into the copy's registry before anything of Wine runs there,
@@ -111,7 +83,7 @@ class DiscImageTests(unittest.TestCase):
         if cls.made.returncode != 0:
             raise AssertionError("make-disc failed:\n" + cls.made.stdout)
         cls.cd = os.path.join(cls.work, "cd")
-        extract(cls.iso, cls.cd)
+        harness.extract_image(cls.iso, cls.cd)
 
     def test_the_demo_as_it_stands_makes_an_image(self):
         iso = os.path.join(self.work, "demo-as-built.iso")
@@ -253,7 +225,7 @@ class DiscImageTests(unittest.TestCase):
         self.assertEqual([folder + "\\enter.wav"], menu.sounds())
         # The title area shows the disc's main title, pixel for pixel.
         shot = session.screenshot()
-        title = read_bmp(os.path.join(self.cd, FOLDER_NAME, "titlem.bmp"))
+        title = harness.read_bmp24(os.path.join(self.cd, FOLDER_NAME, "titlem.bmp"))
         x0, y0 = win.x + FRAME + TITLE[0], win.y + FRAME + TITLE[1]
         differing = [(x, y) for y in range(TITLE[3]) for x in range(TITLE[2])
                      if shot.pixel(x0 + x, y0 + y) != title[y][x]]
@@ -283,7 +255,7 @@ class DiscImageTests(unittest.TestCase):
         made = make_disc(top, iso, "--label", name)
         self.assertEqual(0, made.returncode, made.stdout)
         cd = os.path.join(self.work, "atlas-cd")
-        extract(iso, cd)
+        harness.extract_image(iso, cd)
         session = harness.shared().session("atlas")
         self.addCleanup(session.close)
         as_cdrom(session, "d", cd)

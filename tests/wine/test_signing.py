@@ -48,13 +48,6 @@ def run(args, **kw):
     return subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=300, **kw)
 
 
-def extract(iso, to):
-    r = run(["xorriso", "-osirrox", "on", "-read_fs", "norock", "-indev", iso, "-extract", "/", to])
-    if r.returncode != 0:
-        raise AssertionError("reading the image back failed:\n" + r.stdout)
-    subprocess.run(["chmod", "-R", "u+w", to], check=True)
-
-
 class SignedDiscTests(unittest.TestCase):
 
     @classmethod
@@ -90,7 +83,7 @@ class SignedDiscTests(unittest.TestCase):
         if cls.made.returncode != 0:
             raise AssertionError("make-disc --sign failed:\n" + cls.made.stdout)
         cls.cd = os.path.join(w, "cd")
-        extract(cls.iso, cls.cd)
+        harness.extract_image(cls.iso, cls.cd)
 
     def test_programs_on_the_disc_verify_and_the_authors_files_are_untouched(self):
         self.assertEqual(self.before, digests(self.source))
